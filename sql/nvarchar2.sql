@@ -1,0 +1,2 @@
+
+-- nvarchar2

@@ -1,0 +1,73 @@
+/*
+ * extension.cpp: what the server sees of the library as a whole: the compatibility block,
+ * load-time initialisation (the shared-memory request and the three settings).
+ */
+#include "zarvik.h"
+
+extern "C" {
+#include "commands/variable.h"
+#include "storage/ipc.h"
+#include "storage/shmem.h"
+
+PG_MODULE_MAGIC;
+
+void _PG_init(void);
+}
+
+char *zarvik_nls_date_format = nullptr;
+char *zarvik_timezone = nullptr;
+bool zarvik_varchar2_null_safe_concat = false;
+
+namespace {
+
+#if ZARVIK_HAS_SHMEM_REQUEST_HOOK
+shmem_request_hook_type prev_shmem_request_hook = nullptr;
+
+void zarvik_shmem_request()
+{
+    if (prev_shmem_request_hook)
+        prev_shmem_request_hook();
+    RequestAddinShmemSpace(SHMEMMSGSZ);
+}
+#endif
+
+/*
+ * The server's own check hook validates and normalises the zone; the show hook is left to the
+ * server's default so that SHOW reports this setting's value rather than the session TimeZone.
+ */
+void define_settings()
+{
+    DefineCustomStringVariable("zarvik.nls_date_format",
+                               "Emulate oracle's date output behaviour.",
+                               nullptr, &zarvik_nls_date_format, nullptr,
+                               PGC_USERSET, 0, nullptr, nullptr, nullptr);
+
+    DefineCustomStringVariable("zarvik.timezone",
+                               "Specify timezone used for sysdate function.",
+                               nullptr, &zarvik_timezone, "GMT",
+                               PGC_USERSET, 0, check_timezone, nullptr, nullptr);
+
+    DefineCustomBoolVariable("zarvik.varchar2_null_safe_concat",
+                             "Concatenate varchar2 values NULL-safely: a NULL operand counts as an empty string.",
+                             nullptr, &zarvik_varchar2_null_safe_concat, false,
+                             PGC_USERSET, 0, nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+void _PG_init(void)
+{
+    /*
+     * The region itself is created or attached lazily on first use; the request only counts
+     * while the server starts up (the library on shared_preload_libraries).
+     */
+#if ZARVIK_HAS_SHMEM_REQUEST_HOOK
+    prev_shmem_request_hook = shmem_request_hook;
+    shmem_request_hook = zarvik_shmem_request;
+#else
+    RequestAddinShmemSpace(SHMEMMSGSZ);
+#endif
+
+    define_settings();
+    zarvik_reserve_guc_prefix("zarvik");
+}
