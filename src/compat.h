@@ -28,4 +28,10 @@
 #define ZARVIK_HAS_SHMEM_REQUEST_HOOK 0
 #endif
 
+/* ---- Character types: planner support for length coercions ---- */
+
+/* ---- SQL scanner: the server's key word list ---- */
+
+/* ---- Others ---- */
+
 #endif /* ZARVIK_COMPAT_H */

@@ -59,6 +59,14 @@ constexpr Size SHMEMMSGSZ = 30720;
 
 /* ---- Shared-memory services (shmmc.cpp, pipe.cpp) ---- */
 
+/* end of shared-memory services */
+
 /* ---- Multibyte string primitives (plvstr.cpp) ---- */
+
+/* end of multibyte string primitives */
+
+/* ---- Other services shared between modules ---- */
+
+/* end of other services */
 
 #endif /* ZARVIK_H */
