@@ -8,11 +8,26 @@ namespace {
 
 constexpr const char *PLATFORM_WORD = sizeof(void *) == 8 ? "64bit" : "32bit";
 
+/*
+ * The version string of the headers, without a packager's suffix: "15.20 (Debian ...)" is
+ * reported as "15.20".
+ */
+text *built_version(const char *prefix)
+{
+    const char *version = PG_VERSION;
+    StringInfoData buf;
+
+    initStringInfo(&buf);
+    appendStringInfoString(&buf, prefix);
+    appendBinaryStringInfo(&buf, version, strcspn(version, " "));
+    return cstring_to_text_with_len(buf.data, buf.len);
+}
+
 } // namespace
 
 ZARVIK_FUNCTION(ora_get_major_version)
 {
-    PG_RETURN_TEXT_P(cstring_to_text("PostgreSQL " PG_VERSION));
+    PG_RETURN_TEXT_P(built_version("PostgreSQL "));
 }
 
 ZARVIK_FUNCTION(ora_get_major_version_num)
@@ -22,7 +37,7 @@ ZARVIK_FUNCTION(ora_get_major_version_num)
 
 ZARVIK_FUNCTION(ora_get_full_version_num)
 {
-    PG_RETURN_TEXT_P(cstring_to_text(PG_VERSION));
+    PG_RETURN_TEXT_P(built_version(""));
 }
 
 ZARVIK_FUNCTION(ora_get_platform)

@@ -44,7 +44,7 @@ SET zarvik.no_such_setting = 'x';
 -- The version functions report the server headers the library was built against.
 SELECT oracle.get_major_version() = 'PostgreSQL ' || oracle.get_full_version_num() AS major,
        oracle.get_major_version_num() = split_part(oracle.get_full_version_num(), '.', 1) AS num,
-       oracle.get_full_version_num() ~ '^[0-9]+\.[0-9]+' AS full_form,
+       oracle.get_full_version_num() ~ '^[0-9]+\.[0-9]+$' AS full_form,
        oracle.get_platform(), oracle.get_status();
 SELECT oracle.get_major_version_num() = current_setting('server_version_num')::int / 10000 || ''
     AS matches_this_server;
