@@ -199,7 +199,8 @@ ZARVIK_FUNCTION(dbms_assert_enquote_name)
 
 ZARVIK_FUNCTION(dbms_assert_noop)
 {
-    PG_RETURN_DATUM(datumCopy(PointerGetDatum(PG_GETARG_TEXT_PP(0)), false, -1));
+    /* Fully detoasted, so the copy has a plain four-byte header. */
+    PG_RETURN_DATUM(datumCopy(PointerGetDatum(PG_GETARG_TEXT_P(0)), false, -1));
 }
 
 ZARVIK_FUNCTION(dbms_assert_simple_sql_name)

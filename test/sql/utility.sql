@@ -111,6 +111,21 @@ EXCEPTION WHEN division_by_zero THEN
 END $$;
 SELECT * FROM frames(in_handler());
 
+-- Many captures in a row leave no report pending (the server would run out of report
+-- slots) and keep nothing in the error memory context.
+CREATE TEMP TABLE error_context_size AS
+SELECT total_bytes FROM pg_backend_memory_contexts WHERE name = 'ErrorContext';
+DO $$
+BEGIN
+    FOR i IN 1..20000 LOOP
+        PERFORM middle_stack(i, 'o');
+    END LOOP;
+END $$;
+SELECT c.total_bytes = s.total_bytes AS error_context_unchanged, c.used_bytes < 1024 AS error_context_empty
+FROM pg_backend_memory_contexts c, error_context_size s WHERE c.name = 'ErrorContext';
+SELECT (zk_error('SELECT 1 / 0')).*;
+DROP TABLE error_context_size;
+
 -- Only one of o, p, s.
 SELECT layout, (zk_error(format('SELECT dbms_utility.format_call_stack(%L)', layout))).*
 FROM (VALUES ('O'), ('t'), (''), ('op'), ('ö')) AS t(layout);
