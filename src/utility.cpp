@@ -139,7 +139,7 @@ char *dbms_utility_format_call_stack(char layout)
 
     /* An empty line ends the stack, as does the end of the text. */
     char *line = raw;
-    while (*line != '\0')
+    while (*line != '\0' && *line != '\n')
     {
         char *newline = strchr(line, '\n');
         if (newline != nullptr)
