@@ -93,7 +93,7 @@ text *checked_argument(FunctionCallInfo fcinfo, void (*fail)())
     return str;
 }
 
-/* Bytes are classified one by one, so a multibyte character is never a name character. */
+/* Bytes are classified one by one: each byte of a multibyte character is judged on its own. */
 inline bool is_name_char(char c)
 {
     return isalnum(static_cast<unsigned char>(c)) || c == '_';
