@@ -1,2 +1,21 @@
 
--- assert
+-- DBMS_ASSERT: checks and quoting for strings spliced into dynamic SQL.
+CREATE SCHEMA dbms_assert;
+GRANT USAGE ON SCHEMA dbms_assert TO PUBLIC;
+
+CREATE FUNCTION dbms_assert.enquote_literal(str text) RETURNS text
+AS 'MODULE_PATHNAME', 'dbms_assert_enquote_literal' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION dbms_assert.enquote_name(str text, loweralize bool DEFAULT true) RETURNS text
+AS 'MODULE_PATHNAME', 'dbms_assert_enquote_name' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION dbms_assert.noop(str text) RETURNS text
+AS 'MODULE_PATHNAME', 'dbms_assert_noop' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+-- The asserting functions are not strict: a NULL argument fails the assertion.
+CREATE FUNCTION dbms_assert.simple_sql_name(str text) RETURNS text
+AS 'MODULE_PATHNAME', 'dbms_assert_simple_sql_name' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+CREATE FUNCTION dbms_assert.qualified_sql_name(str text) RETURNS text
+AS 'MODULE_PATHNAME', 'dbms_assert_qualified_sql_name' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+-- These two read the catalogs and the caller's privileges.
+CREATE FUNCTION dbms_assert.schema_name(str text) RETURNS text
+AS 'MODULE_PATHNAME', 'dbms_assert_schema_name' LANGUAGE C STABLE PARALLEL SAFE;
+CREATE FUNCTION dbms_assert.object_name(str text) RETURNS text
+AS 'MODULE_PATHNAME', 'dbms_assert_object_name' LANGUAGE C STABLE PARALLEL SAFE;
