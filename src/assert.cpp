@@ -22,35 +22,6 @@ extern "C" {
 
 namespace {
 
-/*
- * Server-major differences of the catalog routines used here, kept at file scope so that the
- * function bodies stay version-free.  From 12 on the syscache OID lookup names the OID column;
- * from 11 on RangeVarGetRelidExtended takes flags instead of two booleans.
- */
-#if PG_VERSION_NUM >= 120000
-inline Oid lookup_schema_oid(const char *name)
-{
-    return GetSysCacheOid1(NAMESPACENAME, Anum_pg_namespace_oid, CStringGetDatum(name));
-}
-#else
-inline Oid lookup_schema_oid(const char *name)
-{
-    return GetSysCacheOid1(NAMESPACENAME, CStringGetDatum(name));
-}
-#endif
-
-#if PG_VERSION_NUM >= 110000
-inline Oid lookup_relation_oid(const RangeVar *relation)
-{
-    return RangeVarGetRelidExtended(relation, NoLock, RVR_MISSING_OK, nullptr, nullptr);
-}
-#else
-inline Oid lookup_relation_oid(const RangeVar *relation)
-{
-    return RangeVarGetRelidExtended(relation, NoLock, true, false, nullptr, nullptr);
-}
-#endif
-
 /* SQLSTATE 44001 to 44004: class 44, the number of the matching Oracle error. */
 constexpr int ERROR_INVALID_SCHEMA_NAME = MAKE_SQLSTATE('4', '4', '0', '0', '1');
 constexpr int ERROR_INVALID_OBJECT_NAME = MAKE_SQLSTATE('4', '4', '0', '0', '2');
@@ -230,7 +201,7 @@ ZARVIK_FUNCTION(dbms_assert_schema_name)
         invalid_schema_name();
 
     /* A schema the caller may not use is reported exactly like a missing one. */
-    Oid schema = lookup_schema_oid(strVal(linitial(names)));
+    Oid schema = zarvik_schema_oid(strVal(linitial(names)));
     if (!OidIsValid(schema) || pg_namespace_aclcheck(schema, GetUserId(), ACL_USAGE) != ACLCHECK_OK)
         invalid_schema_name();
     PG_RETURN_TEXT_P(str);
@@ -242,7 +213,7 @@ ZARVIK_FUNCTION(dbms_assert_object_name)
     List *names = stringToQualifiedNameList(text_to_cstring(str));
 
     /* No lock: the answer is only as current as the moment of the call anyway. */
-    if (!OidIsValid(lookup_relation_oid(makeRangeVarFromNameList(names))))
+    if (!OidIsValid(zarvik_relation_oid_if_exists(makeRangeVarFromNameList(names))))
         invalid_object_name();
     PG_RETURN_TEXT_P(str);
 }

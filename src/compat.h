@@ -32,6 +32,33 @@
 
 /* ---- SQL scanner: the server's key word list ---- */
 
+/* ---- Catalog lookups and error reports ---- */
+
+/* The schema OID by name (InvalidOid when absent); from 12 on the lookup names the OID column. */
+#if PG_VERSION_NUM >= 120000
+#define zarvik_schema_oid(name) \
+    GetSysCacheOid1(NAMESPACENAME, Anum_pg_namespace_oid, CStringGetDatum(name))
+#else
+#define zarvik_schema_oid(name) GetSysCacheOid1(NAMESPACENAME, CStringGetDatum(name))
+#endif
+
+/* A relation's OID, InvalidOid when absent, no lock taken; from 11 on the call takes flags. */
+#if PG_VERSION_NUM >= 110000
+#define zarvik_relation_oid_if_exists(relation) \
+    RangeVarGetRelidExtended((relation), NoLock, RVR_MISSING_OK, nullptr, nullptr)
+#else
+#define zarvik_relation_oid_if_exists(relation) \
+    RangeVarGetRelidExtended((relation), NoLock, true, false, nullptr, nullptr)
+#endif
+
+/* Opens an error report that is never emitted; from 13 on errstart takes no source location. */
+#if PG_VERSION_NUM >= 130000
+#define zarvik_open_pending_report() errstart(ERROR, TEXTDOMAIN)
+#else
+#define zarvik_open_pending_report() \
+    errstart(ERROR, __FILE__, __LINE__, PG_FUNCNAME_MACRO, TEXTDOMAIN)
+#endif
+
 /* ---- Others ---- */
 
 #endif /* ZARVIK_COMPAT_H */

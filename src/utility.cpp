@@ -10,22 +10,6 @@
 
 namespace {
 
-/*
- * Opens a pending error report without ever finishing it.  From 13 on errstart no longer takes
- * the source location, which the report would only use if it were emitted.
- */
-#if PG_VERSION_NUM >= 130000
-inline void open_pending_report()
-{
-    errstart(ERROR, TEXTDOMAIN);
-}
-#else
-inline void open_pending_report()
-{
-    errstart(ERROR, __FILE__, __LINE__, PG_FUNCNAME_MACRO, TEXTDOMAIN);
-}
-#endif
-
 constexpr const char PLPGSQL_FRAME[] = "PL/pgSQL function ";
 constexpr const char ANONYMOUS_OBJECT[] = "anonymous object";
 
@@ -42,7 +26,7 @@ char *capture_raw_stack()
 {
     MemoryContext caller_context = CurrentMemoryContext;
 
-    open_pending_report();
+    zarvik_open_pending_report();
     /* The callbacks allocate in the error context themselves; our own work stays in ours. */
     MemoryContextSwitchTo(caller_context);
 
