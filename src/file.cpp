@@ -126,11 +126,12 @@ bool has_arg(FunctionCallInfo fcinfo, int position)
 }
 
 /*
- * Removes every "." and ".." component left in a path the server has canonicalised.  Older
- * servers only resolve them at the end of a path, and a "/permitted/../etc" left as it is
- * would pass the prefix check.  ".." at the root of an absolute path is dropped; a leading ".."
- * of a relative path has nothing to cancel and stays.  Works in place: the result is never
- * longer than the input and each component is moved only towards the start.
+ * Collapses runs of "/", drops a trailing "/" and resolves every "." and ".." component by
+ * name, wherever it stands.  Older servers' path canonicalisation resolves them only at the
+ * end of a path, and a "/permitted/../etc" left as it is would pass the prefix check.  ".." at
+ * the root of an absolute path is dropped; a leading ".." of a relative path has nothing to
+ * cancel and stays; an empty relative result is ".".  Works in place: the result is never
+ * longer than the input and each component only moves towards the start.
  */
 void resolve_dot_components(char *path)
 {
@@ -180,10 +181,12 @@ void resolve_dot_components(char *path)
     path[out_len] = '\0';
 }
 
+/* Our own pass first (so it is the one the tests exercise), then the server's, which also
+ * turns Windows separators into "/". */
 void make_canonical(char *path)
 {
-    canonicalize_path(path);
     resolve_dot_components(path);
+    canonicalize_path(path);
 }
 
 void check_secure_locality(const char *path)

@@ -96,6 +96,8 @@ SELECT * FROM zk_error($$SELECT utl_file.put(f, 'cafe!') FROM file_handle$$);
 SELECT * FROM zk_error($$SELECT utl_file.put(f, E'\u20ac') FROM file_handle$$);
 SELECT * FROM zk_error('SELECT utl_file.get_line(g) FROM file_handle');
 SELECT utl_file.fclose(f), utl_file.fclose(g) FROM file_handle;
+-- Bytes are verified in the file's encoding, also when it is not the database's.
+SELECT * FROM zk_error($$SELECT * FROM file_lines('latin1.txt', 1024, 'EUC_JP')$$);
 DROP TABLE file_handle;
 SELECT file_bytes('latin1.txt');
 -- A line cut inside a multibyte character fails the verification.
@@ -175,7 +177,8 @@ FROM (VALUES
     ($$SELECT utl_file.fopen('x', 'y', 'rw')$$),
     ($$SELECT utl_file.fopen('x', 'y', 'x')$$),
     ($$SELECT utl_file.fopen('x', 'y', 'R')$$),
-    ($$SELECT utl_file.fopen(dir, 'missing.txt', 'r') FROM file_dir$$)
+    ($$SELECT utl_file.fopen(dir, 'missing.txt', 'r') FROM file_dir$$),
+    ($$SELECT utl_file.fopen(dir, 'keep.txt/x', 'r') FROM file_dir$$)
 ) AS t(stmt), zk_error(stmt) AS e;
 
 -- Reading a stream opened for writing and writing one opened for reading.
@@ -205,6 +208,9 @@ CREATE TABLE file_handle AS
            utl_file.fopen('/dev', 'full', 'w') AS dev_full
     FROM file_dir;
 SELECT * FROM zk_error('SELECT utl_file.get_line(d) FROM file_handle');
+SELECT * FROM zk_error($$SELECT utl_file.fopen(regexp_replace(dir, '/[^/]+$', ''),
+                                               regexp_replace(dir, '^.*/', ''), 'w')
+                         FROM file_dir$$);
 SELECT * FROM zk_error($$SELECT utl_file.put_line(dev_full, 'x', true) FROM file_handle$$);
 SELECT utl_file.put_line(dev_full, 'y') FROM file_handle;
 -- A failed close still frees the entry.
