@@ -281,9 +281,11 @@ FileHandle *free_entry()
     return nullptr;
 }
 
+/* Wraps through the negative numbers (unsigned arithmetic: signed overflow is undefined). */
 int32 next_handle_id()
 {
-    if (++last_handle_id == 0)
+    last_handle_id = static_cast<int32>(static_cast<uint32>(last_handle_id) + 1);
+    if (last_handle_id == 0)
         last_handle_id = 1;
     return last_handle_id;
 }
