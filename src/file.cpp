@@ -524,6 +524,16 @@ int copy_text_lines(FILE *source, FILE *destination, int32 start, int32 end)
     }
 }
 
+/* Whether path names the file open as stream (also through another link). */
+bool same_file(FILE *stream, const char *path)
+{
+    struct stat open_st;
+    struct stat path_st;
+
+    return fstat(fileno(stream), &open_st) == 0 && stat(path, &path_st) == 0 &&
+           open_st.st_dev == path_st.st_dev && open_st.st_ino == path_st.st_ino;
+}
+
 } // namespace
 
 ZARVIK_FUNCTION(utl_file_fopen)
@@ -787,6 +797,13 @@ ZARVIK_FUNCTION(utl_file_fcopy)
     FILE *source = AllocateFile(source_path, "rt");
     if (source == nullptr)
         IO_EXCEPTION();
+
+    /* Opening the destination truncates it: a copy onto the source itself would empty it. */
+    if (same_file(source, destination_path))
+    {
+        FreeFile(source);
+        raise_utl_file(INVALID_OPERATION, "source and destination are the same file");
+    }
 
     FILE *destination = AllocateFile(destination_path, "wt");
     if (destination == nullptr)

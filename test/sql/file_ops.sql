@@ -156,6 +156,10 @@ SELECT utl_file.fcopy(:'testdir', 'big.txt', :'testdir', 'big2.txt', 1, 1);
 SELECT length(b), md5(b) = md5(repeat('a', 25000) || repeat('b', 25000) || repeat('c', 25000)
                                || repeat('d', 25000) || E'\r\n') AS same
 FROM (SELECT pg_read_binary_file(:'testdir' || '/big2.txt') AS b) AS t;
+-- A copy onto the source itself is refused: it would empty the file.
+SELECT * FROM zk_error(format('SELECT utl_file.fcopy(%L, ''five.txt'', %L, ''./five.txt'', 2)',
+                              :'testdir', :'testdir'));
+SELECT file_bytes('five.txt');
 -- The source is refused before the destination is created.
 SELECT * FROM zk_error(format('SELECT utl_file.fcopy(%L, ''missing.txt'', %L, ''never.txt'')',
                               :'testdir', :'testdir'));
