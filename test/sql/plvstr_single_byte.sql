@@ -87,5 +87,9 @@ SELECT * FROM zk_error($$SELECT plvchr.is_kind('ñ', 9)$$);
 SELECT * FROM zk_error($$SELECT plvchr.is_kind('', 1)$$);
 SELECT plvchr.char_name('ñx'), plvchr.char_name(E'\tx'), plvchr.char_name(chr(255));
 
+-- PLVsubst walks the template byte by byte.
+SELECT plvsubst.string('ñ%sñ¤%s¤', ARRAY['á', 'b']) AS values,
+       plvsubst.string('¤¤¤ñ', ARRAY['1', '2'], '¤¤') AS two_byte_keyword;
+
 \c :regression_db
 DROP DATABASE zarvik_plvstr_latin1;
