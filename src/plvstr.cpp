@@ -630,9 +630,29 @@ ZARVIK_FUNCTION(plvstr_rstrip)
     const char *s = VARDATA_ANY(sub);
     int slen = VARSIZE_ANY_EXHDR(sub);
 
-    if (slen > 0)
-        for (; num > 0 && len >= slen && memcmp(p + len - slen, s, slen) == 0; num--)
-            len -= slen;
+    if (slen == 0 || num <= 0)
+        PG_RETURN_TEXT_P(copy_text(p, len));
+
+    /*
+     * In multibyte encodings other than UTF-8 the bytes of a character can end another one
+     * (EUC-JP's three-byte 8f b0 a1 ends with the two-byte b0 a1): a suffix is only cut where a
+     * character starts, so that the result never ends in half a character.
+     */
+    bool *starts = nullptr;
+
+    if (mb_encoding_is_multibyte() && !encoding_is_utf8())
+    {
+        starts = static_cast<bool *>(palloc0(len + 1));
+        for (int i = 0; i < len; i += char_len(p + i, len - i))
+            starts[i] = true;
+        starts[len] = true;
+    }
+    for (; num > 0 && len >= slen && memcmp(p + len - slen, s, slen) == 0; num--)
+    {
+        if (starts && !starts[len - slen])
+            break;
+        len -= slen;
+    }
     PG_RETURN_TEXT_P(copy_text(p, len));
 }
 

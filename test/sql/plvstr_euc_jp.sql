@@ -24,6 +24,9 @@ SELECT plvstr.rvrs('aあ丂'), plvstr.rvrs('aあ丂', -1, -2), plvstr.normalize(
        plvstr.left('aあ丂x', -1), plvstr.right('aあ丂x', 2), plvstr.swap('aあ丂x', 'い', 2),
        plvstr.betwn('aあ丂x', 2, 3), plvstr.lpart('あ・い・う', '・', 1, 2),
        plvstr.rpart('あ・い・う', '・', 1, 2), plvstr.betwn('「あ」', '「', '」', 1, 1, false);
+-- '丂' (8f b0 a1) ends with the bytes of '亜' (b0 a1): rstrip cuts only whole characters.
+SELECT plvstr.rstrip('x丂', '亜') AS kept, plvstr.rstrip('x亜亜', '亜', 5) AS stripped,
+       plvstr.lstrip('丂丂x', '丂', 5) AS lstripped;
 SELECT plvchr.nth('aあ丂', -1), plvchr.last('aあ丂'), plvchr.first('丂a'), plvchr.char_name('丂a'),
        plvchr.is_kind('あ', 5), plvchr.is_kind('あ', 1), plvstr.is_prefix('あいう', 'あい');
 
