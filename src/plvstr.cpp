@@ -434,7 +434,9 @@ template <typename T> bool is_prefix_number(T n, T prefix)
 
 /*
  * Collapses white space: leading and trailing runs vanish, inner runs become one space.  Control
- * characters other than the white-space ones are dropped; everything else is kept.
+ * characters other than the white-space ones are dropped, and so is any lone byte above 0x7F:
+ * in a single-byte encoding that means every byte 0x80-0xFF, whereas a whole multibyte
+ * character is kept.
  */
 ZARVIK_FUNCTION(plvstr_normalize)
 {
@@ -450,7 +452,8 @@ ZARVIK_FUNCTION(plvstr_normalize)
 
     for (int i = 0; i < len;)
     {
-        unsigned char c = static_cast<unsigned char>(p[i]);
+        /* Read signed, so that 0x80-0xFF fall below the space with the control bytes. */
+        signed char c = static_cast<signed char>(p[i]);
         int w = multibyte ? char_len(p + i, len - i) : 1;
 
         if (is_white(p[i]))
@@ -533,10 +536,9 @@ ZARVIK_FUNCTION(plvstr_rvrs)
     int64 start = PG_ARGISNULL(1) ? 1 : PG_GETARG_INT32(1);
     int64 end;
 
+    /* Of an empty string the default end is 0, below the default start: that is an error. */
     if (!PG_ARGISNULL(2))
         end = PG_GETARG_INT32(2);
-    else if (len == 0)
-        PG_RETURN_TEXT_P(empty_text()); /* the whole of nothing, reversed */
     else
         end = start >= 0 ? len : -len;
 
@@ -590,12 +592,14 @@ ZARVIK_FUNCTION(plvstr_lpart)
 ZARVIK_FUNCTION(plvstr_rpart)
 {
     text *str = PG_GETARG_TEXT_PP(0);
-    text *div = PG_GETARG_TEXT_PP(1);
-    int p = ora_instr(str, div, PG_GETARG_INT32(2), PG_GETARG_INT32(3));
+    int p = ora_instr(str, PG_GETARG_TEXT_PP(1), PG_GETARG_INT32(2), PG_GETARG_INT32(3));
 
-    /* The right part begins after the whole divider, however many characters it has. */
+    /*
+     * The right part begins one character after the divider's first character: the rest of a
+     * divider of several characters stays at its front.
+     */
     if (p > 0)
-        PG_RETURN_TEXT_P(mb_substring(str, clamp_int(static_cast<int64>(p) + std::max(mb_char_count(div), 1)), -1));
+        PG_RETURN_TEXT_P(mb_substring(str, p + 1, -1));
     if (PG_GETARG_BOOL(4))
         PG_RETURN_TEXT_P(copy_text(VARDATA_ANY(str), VARSIZE_ANY_EXHDR(str)));
     PG_RETURN_NULL();
@@ -667,21 +671,18 @@ ZARVIK_FUNCTION(plvstr_left)
 }
 
 /*
- * The last n characters (n < 0: all but the first -n).  Counts are clamped to the string, so
- * that right mirrors left: 0 characters is an empty string and more than there are is all.
+ * The last n characters (n < 0: all but the first -n), taken as substr from -n.  Since start 0
+ * is read as 1, a count of 0 (or a negative one that reaches 0) gives the whole string, and a
+ * count beyond the length starts before the first character and gives an empty string.
  */
 ZARVIK_FUNCTION(plvstr_right)
 {
     text *str = PG_GETARG_TEXT_PP(0);
-    int64 len = mb_char_count(str);
     int64 n = PG_GETARG_INT32(1);
 
     if (n < 0)
-        n += len;
-    n = std::clamp<int64>(n, 0, len);
-    if (n == 0)
-        PG_RETURN_TEXT_P(empty_text());
-    PG_RETURN_TEXT_P(mb_substring(str, static_cast<int>(-n), -1));
+        n += mb_char_count(str);
+    PG_RETURN_TEXT_P(mb_substring(str, static_cast<int>(-std::max<int64>(n, 0)), -1));
 }
 
 ZARVIK_FUNCTION(plvstr_swap)

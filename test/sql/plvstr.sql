@@ -111,17 +111,22 @@ SELECT st, en, plvstr.rvrs('abcdef', st, en)
 FROM (VALUES (NULL, NULL), (2, 4), (-1, NULL), (-2, NULL), (-2, -4), (2, 10), (-2, -10),
              (0, 2), (7, 9)) v(st, en);
 SELECT plvstr.rvrs('aé€𝄞'), plvstr.rvrs('aé€𝄞', 2, 3), plvstr.rvrs('aé€𝄞', -1, -2),
-       plvstr.rvrs(NULL), plvstr.rvrs(''), plvstr.rvrs('', -1);
-SELECT * FROM zk_error($$SELECT plvstr.rvrs('abcdef', 4, 2)$$);
-SELECT * FROM zk_error($$SELECT plvstr.rvrs('abcdef', -4, -2)$$);
-SELECT * FROM zk_error($$SELECT plvstr.rvrs('', 1, 0)$$);
+       plvstr.rvrs(NULL), plvstr.rvrs('', 0, 0);
+-- Of an empty string the default end (0) lies below the default start (1).
+SELECT stmt, e.*
+FROM unnest(ARRAY[$$SELECT plvstr.rvrs('abcdef', 4, 2)$$, $$SELECT plvstr.rvrs('abcdef', -4, -2)$$,
+                  $$SELECT plvstr.rvrs('')$$, $$SELECT plvstr.rvrs('', -1)$$,
+                  $$SELECT plvstr.rvrs('', 1, 0)$$]) stmt,
+     zk_error(stmt) e;
 
--- lpart and rpart: the parts before and after the nth divider.
+-- lpart and rpart: the parts before and after the nth divider.  rpart starts one character
+-- after the divider's first character, so the rest of a longer divider stays at its front.
 SELECT s, d, st, n, af, quote_nullable(plvstr.lpart(s, d, st, n, af)) AS lpart,
        quote_nullable(plvstr.rpart(s, d, st, n, af)) AS rpart
 FROM (VALUES ('a.b.c', '.', 1, 2, false), ('a.b.c', '.', 1, 1, false), ('a.b.c', '.', -1, 1, false),
              ('a.b.c', '#', 1, 1, false), ('a.b.c', '#', 1, 1, true), ('.ab', '.', 1, 1, false),
-             ('a::b::c', '::', 1, 1, false), ('ñ€ñ€', '€', 1, 2, false)) v(s, d, st, n, af);
+             ('a::b', '::', 1, 1, false), ('a::b::c', '::', 1, 2, false), ('ñ€ñ€', '€', 1, 2, false),
+             ('ñ€€ñ', '€€', 1, 1, false)) v(s, d, st, n, af);
 SELECT plvstr.lpart('a.b.c', '.') AS lpart_defaults, plvstr.rpart('a.b.c', '.') AS rpart_defaults;
 SELECT * FROM zk_error($$SELECT plvstr.lpart('a.b', '.', 1, 0)$$);
 
@@ -130,7 +135,8 @@ SELECT plvstr.lstrip('xxxabc', 'x', 2), plvstr.lstrip('xxxabc', 'x'), plvstr.lst
        plvstr.lstrip('abc', '', 3), plvstr.lstrip('xabc', 'x', 0), plvstr.rstrip('abcyy', 'y', 5),
        plvstr.rstrip('a€€', '€', 1), plvstr.rstrip('y', 'yy', 1);
 
--- left and right: negative counts leave out characters from the other end.
+-- left and right: negative counts leave out characters from the other end.  right takes substr
+-- from -n: a count of 0 (or one that reaches 0) is the whole string, one beyond it is empty.
 SELECT n, plvstr.left('abcdef', n) AS "left", plvstr.right('abcdef', n) AS "right",
        plvstr.left('aé€𝄞', n) AS left_mb, plvstr.right('aé€𝄞', n) AS right_mb
 FROM unnest(ARRAY[2, -2, 0, 10, -10, 6, -6]) n;

@@ -64,10 +64,12 @@ SELECT oracle.instr('abcabc', 'bc', -1, 2), oracle.instr('aaa', 'aa', 1, 2), ora
        oracle.instr('abc', '', 0, 1), oracle.instr('ab', 'abc', 0, 1);
 SELECT * FROM zk_error($$SELECT oracle.instr('', 'a', 1, 0)$$);
 
--- normalize keeps every printable byte, Latin-1 letters and the no-break space included.
+-- normalize keeps the printable ASCII bytes and drops every byte 0x80-0xFF, Latin-1 letters and
+-- the no-break space included.
 SELECT label, replace(quote_literal(plvstr.normalize(s)), chr(160), '<nbsp>') AS normalized
 FROM (VALUES ('white space runs', E' \t x  \n\n y\r\n\tz \r'), ('control byte', E'a\x01b'),
-             ('Latin-1 letters', '  café   ñu '), ('no-break space', 'a' || chr(160) || 'b'))
+             ('Latin-1 letters', '  café   ñu '), ('no-break space', 'a' || chr(160) || 'b'),
+             ('DEL and 0xFF', E'\x7f' || chr(255) || '!'))
      v(label, s);
 
 -- Case-insensitive is_prefix folds ASCII letters byte by byte.
