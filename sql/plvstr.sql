@@ -1,2 +1,100 @@
-
 -- plvstr
+-- Oracle-style substr and instr, PLVstr and PLVchr: strings counted in characters of the
+-- database encoding.
+CREATE SCHEMA plvstr;
+GRANT USAGE ON SCHEMA plvstr TO PUBLIC;
+CREATE SCHEMA plvchr;
+GRANT USAGE ON SCHEMA plvchr TO PUBLIC;
+
+CREATE FUNCTION oracle.substr(str text, start int4) RETURNS text
+AS 'MODULE_PATHNAME', 'oracle_substr2' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.substr(str text, start int4, len int4) RETURNS text
+AS 'MODULE_PATHNAME', 'oracle_substr3' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.instr(str text, patt text) RETURNS int4
+AS 'MODULE_PATHNAME', 'plvstr_instr2' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.instr(str text, patt text, start int4) RETURNS int4
+AS 'MODULE_PATHNAME', 'plvstr_instr3' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.instr(str text, patt text, start int4, nth int4) RETURNS int4
+AS 'MODULE_PATHNAME', 'plvstr_instr4' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+
+CREATE FUNCTION plvstr.substr(str text, start int4) RETURNS text
+AS 'MODULE_PATHNAME', 'plvstr_substr2' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION plvstr.substr(str text, start int4, len int4) RETURNS text
+AS 'MODULE_PATHNAME', 'plvstr_substr3' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION plvstr.instr(str text, patt text) RETURNS int4
+AS 'MODULE_PATHNAME', 'plvstr_instr2' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION plvstr.instr(str text, patt text, start int4) RETURNS int4
+AS 'MODULE_PATHNAME', 'plvstr_instr3' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION plvstr.instr(str text, patt text, start int4, nth int4) RETURNS int4
+AS 'MODULE_PATHNAME', 'plvstr_instr4' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+
+CREATE FUNCTION plvstr.normalize(str text) RETURNS text
+AS 'MODULE_PATHNAME', 'plvstr_normalize' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION plvstr.is_prefix(str text, prefix text, cs bool DEFAULT true) RETURNS bool
+AS 'MODULE_PATHNAME', 'plvstr_is_prefix_text' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION plvstr.is_prefix(str int4, prefix int4) RETURNS bool
+AS 'MODULE_PATHNAME', 'plvstr_is_prefix_int' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION plvstr.is_prefix(str int8, prefix int8) RETURNS bool
+AS 'MODULE_PATHNAME', 'plvstr_is_prefix_int64' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION plvstr.rvrs(str text, start int4 DEFAULT NULL, "end" int4 DEFAULT NULL)
+RETURNS text
+AS 'MODULE_PATHNAME', 'plvstr_rvrs' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+CREATE FUNCTION plvstr.lpart(str text, div text, start int4 DEFAULT 1, nth int4 DEFAULT 1,
+    all_if_notfound bool DEFAULT false) RETURNS text
+AS 'MODULE_PATHNAME', 'plvstr_lpart' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION plvstr.rpart(str text, div text, start int4 DEFAULT 1, nth int4 DEFAULT 1,
+    all_if_notfound bool DEFAULT false) RETURNS text
+AS 'MODULE_PATHNAME', 'plvstr_rpart' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION plvstr.lstrip(str text, substr text, num int4 DEFAULT 1) RETURNS text
+AS 'MODULE_PATHNAME', 'plvstr_lstrip' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION plvstr.rstrip(str text, substr text, num int4 DEFAULT 1) RETURNS text
+AS 'MODULE_PATHNAME', 'plvstr_rstrip' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION plvstr.left(str text, n int4) RETURNS text
+AS 'MODULE_PATHNAME', 'plvstr_left' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION plvstr.right(str text, n int4) RETURNS text
+AS 'MODULE_PATHNAME', 'plvstr_right' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION plvstr.swap(str text, replace text, start int4 DEFAULT 1,
+    oldlen int4 DEFAULT NULL) RETURNS text
+AS 'MODULE_PATHNAME', 'plvstr_swap' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+CREATE FUNCTION plvstr.betwn(str text, start int4, "end" int4, inclusive bool DEFAULT true)
+RETURNS text
+AS 'MODULE_PATHNAME', 'plvstr_betwn_i' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION plvstr.betwn(str text, start text, "end" text DEFAULT NULL,
+    startnth int4 DEFAULT 1, endnth int4 DEFAULT 1, inclusive bool DEFAULT true,
+    gotoend bool DEFAULT false) RETURNS text
+AS 'MODULE_PATHNAME', 'plvstr_betwn_c' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+
+CREATE FUNCTION plvchr.nth(str text, n int4) RETURNS text
+AS 'MODULE_PATHNAME', 'plvchr_nth' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION plvchr.first(str text) RETURNS text
+AS 'MODULE_PATHNAME', 'plvchr_first' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION plvchr.last(str text) RETURNS text
+AS 'MODULE_PATHNAME', 'plvchr_last' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION plvchr.char_name(c text) RETURNS text
+AS 'MODULE_PATHNAME', 'plvchr_char_name' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION plvchr.is_kind(c int4, kind int4) RETURNS bool
+AS 'MODULE_PATHNAME', 'plvchr_is_kind_i' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION plvchr.is_kind(c text, kind int4) RETURNS bool
+AS 'MODULE_PATHNAME', 'plvchr_is_kind_a' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+
+-- Kind codes: 1 blank, 2 digit, 3 quote, 4 other, 5 letter.
+CREATE FUNCTION plvchr.is_blank(c int4) RETURNS bool
+LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT plvchr.is_kind($1, 1) $$;
+CREATE FUNCTION plvchr.is_blank(c text) RETURNS bool
+LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT plvchr.is_kind($1, 1) $$;
+CREATE FUNCTION plvchr.is_digit(c int4) RETURNS bool
+LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT plvchr.is_kind($1, 2) $$;
+CREATE FUNCTION plvchr.is_digit(c text) RETURNS bool
+LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT plvchr.is_kind($1, 2) $$;
+CREATE FUNCTION plvchr.is_quote(c int4) RETURNS bool
+LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT plvchr.is_kind($1, 3) $$;
+CREATE FUNCTION plvchr.is_quote(c text) RETURNS bool
+LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT plvchr.is_kind($1, 3) $$;
+CREATE FUNCTION plvchr.is_other(c int4) RETURNS bool
+LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT plvchr.is_kind($1, 4) $$;
+CREATE FUNCTION plvchr.is_other(c text) RETURNS bool
+LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT plvchr.is_kind($1, 4) $$;
+CREATE FUNCTION plvchr.is_letter(c int4) RETURNS bool
+LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT plvchr.is_kind($1, 5) $$;
+CREATE FUNCTION plvchr.is_letter(c text) RETURNS bool
+LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT plvchr.is_kind($1, 5) $$;

@@ -61,7 +61,44 @@ constexpr Size SHMEMMSGSZ = 30720;
 
 /* end of shared-memory services */
 
-/* ---- Multibyte string primitives (plvstr.cpp) ---- */
+/* ---- Multibyte string primitives (plvstr.cpp) ----
+ * Positions are 1-based character positions of the database encoding; 0 is taken as 1 where a
+ * start is expected and negative positions count from the end (-1 is the last character).  In
+ * single-byte encodings (pg_database_encoding_max_length() == 1) every byte is one character and
+ * the primitives work on bytes without walking characters.  Every primitive accepts short-header
+ * and toasted values; results live in the current memory context. */
+
+/* True when the database encoding can hold characters of more than one byte. */
+inline bool mb_encoding_is_multibyte()
+{
+    return pg_database_encoding_max_length() > 1;
+}
+
+/*
+ * Number of characters of str.  When wanted, *lengths receives each character's byte length and
+ * *offsets its byte offset from the start of the data, indexed by character number from 0; both
+ * arrays have one slot per byte of str (always enough) and belong to the caller.
+ */
+int mb_char_layout(text *str, char **lengths, int **offsets);
+
+/* Number of characters of str; in single-byte encodings its byte length, read from the header. */
+int mb_char_count(text *str);
+
+/*
+ * len characters of str from start (len < 0: to the end).  A start before the first character
+ * or after the last gives an empty text, never NULL.  str may still be toasted: only a negative
+ * start needs the whole value, otherwise only the wanted slice is fetched.
+ */
+text *mb_substring(text *str, int start, int len);
+
+/*
+ * 1-based character position of the n-th occurrence of needle in hay, 0 when there is none.
+ * start > 0 searches forward from that character; start <= 0 searches backward, from the end
+ * (0) or from the -start-th character from the end, pulled back so that the needle fits.
+ * Overlapping occurrences count; bytes are compared as they are (no collation).  n < 1 raises
+ * 22023 "invalid parameter".
+ */
+int ora_instr(text *hay, text *needle, int start, int n);
 
 /* end of multibyte string primitives */
 

@@ -1,0 +1,913 @@
+/*
+ * plvstr.cpp: the multibyte string primitives, Oracle-style substr and instr, and the PLVstr
+ * and PLVchr packages.
+ *
+ * Everything counts in characters of the database encoding.  In single-byte encodings a byte is
+ * a character, so those paths read lengths from the header and compare bytes in place; only
+ * multibyte encodings walk characters.  Character lengths are always clamped to the bytes that
+ * are left, so a damaged value can never make a walk read past its end.
+ */
+#include "zarvik.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+extern "C" {
+#include "catalog/pg_collation.h"
+}
+
+namespace {
+
+/* ---- character walking ---- */
+
+text *detoasted(text *str)
+{
+    return reinterpret_cast<text *>(PG_DETOAST_DATUM_PACKED(PointerGetDatum(str)));
+}
+
+/* Byte length of the character at p, never more than the `left` bytes that remain. */
+inline int char_len(const char *p, int left)
+{
+    int w = pg_mblen(p);
+
+    return w < left ? w : left;
+}
+
+/*
+ * UTF-8 is self-synchronising: a continuation byte never starts a character, so characters can
+ * be counted and a whole valid needle found by looking at bytes alone.
+ */
+inline bool encoding_is_utf8()
+{
+    return GetDatabaseEncoding() == PG_UTF8;
+}
+
+inline int utf8_char_len(unsigned char c)
+{
+    if (c < 0x80)
+        return 1;
+    if ((c & 0xE0) == 0xC0)
+        return 2;
+    if ((c & 0xF0) == 0xE0)
+        return 3;
+    if ((c & 0xF8) == 0xF0)
+        return 4;
+    return 1;
+}
+
+int utf8_count(const char *p, int len)
+{
+    int n = 0;
+
+    for (int i = 0; i < len; i++)
+        n += (static_cast<unsigned char>(p[i]) & 0xC0) != 0x80;
+    return n;
+}
+
+/* Characters in len bytes at p (bytes in single-byte encodings). */
+int count_chars(const char *p, int len)
+{
+    if (!mb_encoding_is_multibyte())
+        return len;
+    if (encoding_is_utf8())
+        return utf8_count(p, len);
+
+    int n = 0;
+
+    for (int left = len; left > 0; n++)
+    {
+        int w = char_len(p, left);
+
+        p += w;
+        left -= w;
+    }
+    return n;
+}
+
+/*
+ * Byte offset just past the first `chars` characters of len bytes at p; *skipped receives how
+ * many characters that was (fewer when the bytes ran out first).
+ */
+int skip_chars(const char *p, int len, int chars, int *skipped)
+{
+    if (!mb_encoding_is_multibyte())
+    {
+        *skipped = std::min(chars, len);
+        return *skipped;
+    }
+
+    int pos = 0;
+    int i = 0;
+
+    for (; i < chars && pos < len; i++)
+        pos += char_len(p + pos, len - pos);
+    *skipped = i;
+    return pos;
+}
+
+text *empty_text()
+{
+    return cstring_to_text_with_len("", 0);
+}
+
+text *copy_text(const char *p, int len)
+{
+    return cstring_to_text_with_len(p, len);
+}
+
+/* ---- instr ---- */
+
+/* First byte offset >= from where needle (nlen > 0 bytes) starts in hay, or -1. */
+int find_bytes(const char *hay, int hlen, int from, const char *needle, int nlen)
+{
+    const char first = needle[0];
+
+    while (hlen - from >= nlen)
+    {
+        const void *hit = memchr(hay + from, first, hlen - from - nlen + 1);
+
+        if (hit == nullptr)
+            return -1;
+        int at = static_cast<int>(static_cast<const char *>(hit) - hay);
+
+        if (memcmp(hay + at + 1, needle + 1, nlen - 1) == 0)
+            return at;
+        from = at + 1;
+    }
+    return -1;
+}
+
+int sb_instr(const char *hay, int hlen, const char *needle, int nlen, int start, int n)
+{
+    int matches = 0;
+
+    if (start > 0)
+    {
+        int from = start - 1;
+
+        if (from >= hlen - nlen + 1)
+            return 0;
+        if (nlen == 0)
+        {
+            /* Every candidate matches: the n-th is n - 1 places on, if it exists. */
+            int64 at = static_cast<int64>(from) + n - 1;
+
+            return at <= hlen ? static_cast<int>(at + 1) : 0;
+        }
+        while ((from = find_bytes(hay, hlen, from, needle, nlen)) >= 0)
+        {
+            if (++matches == n)
+                return from + 1;
+            from++;
+        }
+        return 0;
+    }
+
+    for (int i = std::min(hlen + start, hlen - nlen); i >= 0; i--)
+        if (memcmp(hay + i, needle, nlen) == 0 && ++matches == n)
+            return i + 1;
+    return 0;
+}
+
+/* Forward search in a multibyte encoding: characters are walked once, nothing is allocated. */
+int mb_instr_forward(const char *hay, int hlen, const char *needle, int nlen, int start, int n)
+{
+    int skipped;
+    int pos = skip_chars(hay, hlen, start - 1, &skipped);
+    int64 index = start - 1; /* character number of the candidate at pos */
+
+    if (skipped < index)
+        return 0; /* start lies more than one place past the last character */
+    if (nlen == 0)
+    {
+        /* Every candidate matches, up to the place just past the last character. */
+        int64 at = index + n - 1;
+        int64 chars = skipped + count_chars(hay + pos, hlen - pos);
+
+        return at <= chars ? static_cast<int>(at + 1) : 0;
+    }
+
+    int matches = 0;
+
+    if (encoding_is_utf8())
+    {
+        /* A valid needle found byte-wise always starts at a character boundary. */
+        int at;
+
+        while ((at = find_bytes(hay, hlen, pos, needle, nlen)) >= 0)
+        {
+            index += utf8_count(hay + pos, at - pos);
+            if (++matches == n)
+                return static_cast<int>(index + 1);
+            pos = at + std::min(utf8_char_len(static_cast<unsigned char>(hay[at])), hlen - at);
+            index++;
+        }
+        return 0;
+    }
+
+    /* Fewer bytes than the needle left: no later candidate can match either. */
+    for (; hlen - pos >= nlen; index++)
+    {
+        if (memcmp(hay + pos, needle, nlen) == 0 && ++matches == n)
+            return static_cast<int>(index + 1);
+        pos += char_len(hay + pos, hlen - pos);
+    }
+    return 0;
+}
+
+/*
+ * The character-counting search.  Backward searches need every character's offset, so the
+ * haystack's layout is built once; forward searches walk without a table.
+ */
+int mb_instr_scan(text *hay, text *needle, int start, int n)
+{
+    const char *h = VARDATA_ANY(hay);
+    const char *nd = VARDATA_ANY(needle);
+    int hlen = VARSIZE_ANY_EXHDR(hay);
+    int nlen = VARSIZE_ANY_EXHDR(needle);
+
+    if (start > 0)
+        return mb_instr_forward(h, hlen, nd, nlen, start, n);
+
+    int *offsets;
+    int chars = mb_char_layout(hay, nullptr, &offsets);
+    int nchars = count_chars(nd, nlen);
+    int matches = 0;
+
+    for (int i = std::min(chars + start, chars - nchars); i >= 0; i--)
+    {
+        int at = i < chars ? offsets[i] : hlen;
+
+        if (hlen - at >= nlen && memcmp(h + at, nd, nlen) == 0 && ++matches == n)
+        {
+            pfree(offsets);
+            return i + 1;
+        }
+    }
+    pfree(offsets);
+    return 0;
+}
+
+} // namespace
+
+/* ---- primitives ---- */
+
+int mb_char_layout(text *str, char **lengths, int **offsets)
+{
+    text *t = detoasted(str);
+    const char *p = VARDATA_ANY(t);
+    int len = VARSIZE_ANY_EXHDR(t);
+    char *lens = nullptr;
+    int *offs = nullptr;
+
+    /* One slot per byte is always enough; palloc refuses a zero-byte request for nothing. */
+    if (lengths)
+        lens = static_cast<char *>(palloc(std::max(len, 1)));
+    if (offsets)
+        offs = static_cast<int *>(palloc(sizeof(int) * std::max(len, 1)));
+
+    int i = 0;
+
+    for (int s = 0; s < len; i++)
+    {
+        int w = char_len(p + s, len - s);
+
+        if (lens)
+            lens[i] = static_cast<char>(w);
+        if (offs)
+            offs[i] = s;
+        s += w;
+    }
+    if (lengths)
+        *lengths = lens;
+    if (offsets)
+        *offsets = offs;
+    return i;
+}
+
+int mb_char_count(text *str)
+{
+    text *t = detoasted(str);
+
+    return count_chars(VARDATA_ANY(t), VARSIZE_ANY_EXHDR(t));
+}
+
+text *mb_substring(text *str, int start, int len)
+{
+    if (start == 0)
+        start = 1;
+    if (start < 0)
+    {
+        str = detoasted(str);
+        start = count_chars(VARDATA_ANY(str), VARSIZE_ANY_EXHDR(str)) + start + 1;
+        if (start <= 0)
+            return empty_text();
+    }
+    if (len < 0)
+        return DatumGetTextP(DirectFunctionCall2Coll(text_substr_no_len, InvalidOid,
+                                                     PointerGetDatum(str), Int32GetDatum(start)));
+    return DatumGetTextP(DirectFunctionCall3Coll(text_substr, InvalidOid, PointerGetDatum(str),
+                                                 Int32GetDatum(start), Int32GetDatum(len)));
+}
+
+int ora_instr(text *hay, text *needle, int start, int n)
+{
+    if (n < 1)
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                 errmsg("invalid parameter"),
+                 errdetail("Four parameter isn't positive.")));
+
+    hay = detoasted(hay);
+    needle = detoasted(needle);
+    if (mb_encoding_is_multibyte())
+        return mb_instr_scan(hay, needle, start, n);
+    return sb_instr(VARDATA_ANY(hay), VARSIZE_ANY_EXHDR(hay), VARDATA_ANY(needle),
+                    VARSIZE_ANY_EXHDR(needle), start, n);
+}
+
+/* ---- substr and instr ---- */
+
+namespace {
+
+Datum substr_to_end(FunctionCallInfo fcinfo)
+{
+    PG_RETURN_TEXT_P(mb_substring(reinterpret_cast<text *>(PG_GETARG_POINTER(0)),
+                                  PG_GETARG_INT32(1), -1));
+}
+
+Datum substr_len(FunctionCallInfo fcinfo)
+{
+    int32 len = PG_GETARG_INT32(2);
+
+    if (len < 0)
+        PG_RETURN_NULL();
+    PG_RETURN_TEXT_P(mb_substring(reinterpret_cast<text *>(PG_GETARG_POINTER(0)),
+                                  PG_GETARG_INT32(1), len));
+}
+
+} // namespace
+
+ZARVIK_FUNCTION(oracle_substr2)
+{
+    return substr_to_end(fcinfo);
+}
+
+ZARVIK_FUNCTION(oracle_substr3)
+{
+    return substr_len(fcinfo);
+}
+
+ZARVIK_FUNCTION(plvstr_substr2)
+{
+    return substr_to_end(fcinfo);
+}
+
+ZARVIK_FUNCTION(plvstr_substr3)
+{
+    return substr_len(fcinfo);
+}
+
+ZARVIK_FUNCTION(plvstr_instr2)
+{
+    PG_RETURN_INT32(ora_instr(PG_GETARG_TEXT_PP(0), PG_GETARG_TEXT_PP(1), 1, 1));
+}
+
+ZARVIK_FUNCTION(plvstr_instr3)
+{
+    PG_RETURN_INT32(ora_instr(PG_GETARG_TEXT_PP(0), PG_GETARG_TEXT_PP(1), PG_GETARG_INT32(2), 1));
+}
+
+ZARVIK_FUNCTION(plvstr_instr4)
+{
+    PG_RETURN_INT32(ora_instr(PG_GETARG_TEXT_PP(0), PG_GETARG_TEXT_PP(1), PG_GETARG_INT32(2),
+                              PG_GETARG_INT32(3)));
+}
+
+/* ---- PLVstr ---- */
+
+namespace {
+
+inline bool is_white(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+/* Concatenates up to three texts into one new value. */
+text *concat3(text *a, text *b, text *c)
+{
+    int la = VARSIZE_ANY_EXHDR(a);
+    int lb = VARSIZE_ANY_EXHDR(b);
+    int lc = VARSIZE_ANY_EXHDR(c);
+    text *result = static_cast<text *>(palloc(VARHDRSZ + la + lb + lc));
+    char *p = VARDATA(result);
+
+    memcpy(p, VARDATA_ANY(a), la);
+    memcpy(p + la, VARDATA_ANY(b), lb);
+    memcpy(p + la + lb, VARDATA_ANY(c), lc);
+    SET_VARSIZE(result, VARHDRSZ + la + lb + lc);
+    return result;
+}
+
+inline int clamp_int(int64 v)
+{
+    return static_cast<int>(std::clamp<int64>(v, PG_INT32_MIN, PG_INT32_MAX));
+}
+
+template <typename T> bool is_prefix_number(T n, T prefix)
+{
+    for (;;)
+    {
+        if (n == prefix)
+            return true;
+        /* 0 divides into itself: a negative prefix not met by now never will be. */
+        if (n == 0)
+            return false;
+        n /= 10;
+        if (n < prefix)
+            return false;
+    }
+}
+
+} // namespace
+
+/*
+ * Collapses white space: leading and trailing runs vanish, inner runs become one space.  Control
+ * characters other than the white-space ones are dropped, and so is any lone byte above 0x7F:
+ * in a single-byte encoding that means every byte 0x80-0xFF, whereas a whole multibyte
+ * character is kept.
+ */
+ZARVIK_FUNCTION(plvstr_normalize)
+{
+    text *str = PG_GETARG_TEXT_PP(0);
+    const char *p = VARDATA_ANY(str);
+    int len = VARSIZE_ANY_EXHDR(str);
+    bool multibyte = mb_encoding_is_multibyte();
+    text *result = static_cast<text *>(palloc(VARHDRSZ + len));
+    char *out = VARDATA(result);
+    char *o = out;
+    bool written = false;
+    bool pending = false;
+
+    for (int i = 0; i < len;)
+    {
+        /* Read signed, so that 0x80-0xFF fall below the space with the control bytes. */
+        signed char c = static_cast<signed char>(p[i]);
+        int w = multibyte ? char_len(p + i, len - i) : 1;
+
+        if (is_white(p[i]))
+            pending = written;
+        else if (c > 0x20 || w > 1)
+        {
+            if (pending)
+            {
+                *o++ = ' ';
+                pending = false;
+            }
+            memcpy(o, p + i, w);
+            o += w;
+            written = true;
+        }
+        i += w;
+    }
+    SET_VARSIZE(result, VARHDRSZ + (o - out));
+    PG_RETURN_TEXT_P(result);
+}
+
+ZARVIK_FUNCTION(plvstr_is_prefix_text)
+{
+    text *str = PG_GETARG_TEXT_PP(0);
+    text *prefix = PG_GETARG_TEXT_PP(1);
+    bool case_sensitive = PG_GETARG_BOOL(2);
+    bool multibyte = mb_encoding_is_multibyte();
+
+    if (!case_sensitive && multibyte)
+    {
+        /* lower() needs a collation; without one from the call, the database's own serves. */
+        Oid collation = OidIsValid(PG_GET_COLLATION()) ? PG_GET_COLLATION() : DEFAULT_COLLATION_OID;
+
+        str = DatumGetTextPP(DirectFunctionCall1Coll(lower, collation, PointerGetDatum(str)));
+        prefix = DatumGetTextPP(DirectFunctionCall1Coll(lower, collation, PointerGetDatum(prefix)));
+    }
+
+    const char *s = VARDATA_ANY(str);
+    const char *q = VARDATA_ANY(prefix);
+    int slen = VARSIZE_ANY_EXHDR(str);
+    int plen = VARSIZE_ANY_EXHDR(prefix);
+    bool fold = !case_sensitive && !multibyte;
+    int i = 0;
+
+    if (plen > slen)
+        PG_RETURN_BOOL(false);
+    for (; i < plen; i++)
+    {
+        unsigned char a = static_cast<unsigned char>(s[i]);
+        unsigned char b = static_cast<unsigned char>(q[i]);
+
+        if (fold ? pg_toupper(a) != pg_toupper(b) : a != b)
+            break;
+    }
+    PG_RETURN_BOOL(i == plen);
+}
+
+ZARVIK_FUNCTION(plvstr_is_prefix_int)
+{
+    PG_RETURN_BOOL(is_prefix_number<int32>(PG_GETARG_INT32(0), PG_GETARG_INT32(1)));
+}
+
+ZARVIK_FUNCTION(plvstr_is_prefix_int64)
+{
+    PG_RETURN_BOOL(is_prefix_number<int64>(PG_GETARG_INT64(0), PG_GETARG_INT64(1)));
+}
+
+ZARVIK_FUNCTION(plvstr_rvrs)
+{
+    if (PG_ARGISNULL(0))
+        PG_RETURN_NULL();
+
+    text *str = PG_GETARG_TEXT_PP(0);
+    const char *p = VARDATA_ANY(str);
+    int bytes = VARSIZE_ANY_EXHDR(str);
+    bool multibyte = mb_encoding_is_multibyte();
+    char *lengths = nullptr;
+    int *offsets = nullptr;
+    int len = multibyte ? mb_char_layout(str, &lengths, &offsets) : bytes;
+    int64 start = PG_ARGISNULL(1) ? 1 : PG_GETARG_INT32(1);
+    int64 end;
+
+    /* Of an empty string the default end is 0, below the default start: that is an error. */
+    if (!PG_ARGISNULL(2))
+        end = PG_GETARG_INT32(2);
+    else
+        end = start >= 0 ? len : -len;
+
+    if ((start > end && start > 0) || (start < end && start < 0))
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                 errmsg("invalid parameter"),
+                 errdetail("Second parameter is bigger than third.")));
+
+    /* A negative start is the right-hand bound once both are mapped from the end. */
+    int64 from = start < 0 ? end + len + 1 : start;
+    int64 to = start < 0 ? start + len + 1 : end;
+
+    from = std::max<int64>(from, 1);
+    to = std::min<int64>(to, len);
+    if (to < from)
+        PG_RETURN_TEXT_P(empty_text());
+
+    int first = static_cast<int>(from - 1);
+    int last = static_cast<int>(to - 1);
+    int out_bytes = multibyte ? offsets[last] + lengths[last] - offsets[first] : last - first + 1;
+    text *result = static_cast<text *>(palloc(VARHDRSZ + out_bytes));
+    char *o = VARDATA(result);
+
+    for (int i = last; i >= first; i--)
+    {
+        if (multibyte)
+        {
+            memcpy(o, p + offsets[i], lengths[i]);
+            o += lengths[i];
+        }
+        else
+            *o++ = p[i];
+    }
+    SET_VARSIZE(result, VARHDRSZ + out_bytes);
+    PG_RETURN_TEXT_P(result);
+}
+
+ZARVIK_FUNCTION(plvstr_lpart)
+{
+    text *str = PG_GETARG_TEXT_PP(0);
+    int p = ora_instr(str, PG_GETARG_TEXT_PP(1), PG_GETARG_INT32(2), PG_GETARG_INT32(3));
+
+    if (p > 0)
+        PG_RETURN_TEXT_P(mb_substring(str, 1, p - 1));
+    if (PG_GETARG_BOOL(4))
+        PG_RETURN_TEXT_P(copy_text(VARDATA_ANY(str), VARSIZE_ANY_EXHDR(str)));
+    PG_RETURN_NULL();
+}
+
+ZARVIK_FUNCTION(plvstr_rpart)
+{
+    text *str = PG_GETARG_TEXT_PP(0);
+    int p = ora_instr(str, PG_GETARG_TEXT_PP(1), PG_GETARG_INT32(2), PG_GETARG_INT32(3));
+
+    /*
+     * The right part begins one character after the divider's first character: the rest of a
+     * divider of several characters stays at its front.
+     */
+    if (p > 0)
+        PG_RETURN_TEXT_P(mb_substring(str, p + 1, -1));
+    if (PG_GETARG_BOOL(4))
+        PG_RETURN_TEXT_P(copy_text(VARDATA_ANY(str), VARSIZE_ANY_EXHDR(str)));
+    PG_RETURN_NULL();
+}
+
+ZARVIK_FUNCTION(plvstr_lstrip)
+{
+    text *str = PG_GETARG_TEXT_PP(0);
+    text *sub = PG_GETARG_TEXT_PP(1);
+    int32 num = PG_GETARG_INT32(2);
+    const char *p = VARDATA_ANY(str);
+    int len = VARSIZE_ANY_EXHDR(str);
+    const char *s = VARDATA_ANY(sub);
+    int slen = VARSIZE_ANY_EXHDR(sub);
+
+    if (slen > 0)
+        for (; num > 0 && len >= slen && memcmp(p, s, slen) == 0; num--)
+        {
+            p += slen;
+            len -= slen;
+        }
+    PG_RETURN_TEXT_P(copy_text(p, len));
+}
+
+ZARVIK_FUNCTION(plvstr_rstrip)
+{
+    text *str = PG_GETARG_TEXT_PP(0);
+    text *sub = PG_GETARG_TEXT_PP(1);
+    int32 num = PG_GETARG_INT32(2);
+    const char *p = VARDATA_ANY(str);
+    int len = VARSIZE_ANY_EXHDR(str);
+    const char *s = VARDATA_ANY(sub);
+    int slen = VARSIZE_ANY_EXHDR(sub);
+
+    if (slen == 0 || num <= 0)
+        PG_RETURN_TEXT_P(copy_text(p, len));
+
+    /*
+     * In multibyte encodings other than UTF-8 the bytes of a character can end another one
+     * (EUC-JP's three-byte 8f b0 a1 ends with the two-byte b0 a1): a suffix is only cut where a
+     * character starts, so that the result never ends in half a character.
+     */
+    bool *starts = nullptr;
+
+    if (mb_encoding_is_multibyte() && !encoding_is_utf8())
+    {
+        starts = static_cast<bool *>(palloc0(len + 1));
+        for (int i = 0; i < len; i += char_len(p + i, len - i))
+            starts[i] = true;
+        starts[len] = true;
+    }
+    for (; num > 0 && len >= slen && memcmp(p + len - slen, s, slen) == 0; num--)
+    {
+        if (starts && !starts[len - slen])
+            break;
+        len -= slen;
+    }
+    PG_RETURN_TEXT_P(copy_text(p, len));
+}
+
+ZARVIK_FUNCTION(plvstr_left)
+{
+    text *str = PG_GETARG_TEXT_PP(0);
+    int64 n = PG_GETARG_INT32(1);
+
+    if (n < 0)
+        n += mb_char_count(str);
+    PG_RETURN_TEXT_P(mb_substring(str, 1, static_cast<int>(std::max<int64>(n, 0))));
+}
+
+/*
+ * The last n characters (n < 0: all but the first -n), taken as substr from -n.  Since start 0
+ * is read as 1, a count of 0 (or a negative one that reaches 0) gives the whole string, and a
+ * count beyond the length starts before the first character and gives an empty string.
+ */
+ZARVIK_FUNCTION(plvstr_right)
+{
+    text *str = PG_GETARG_TEXT_PP(0);
+    int64 n = PG_GETARG_INT32(1);
+
+    if (n < 0)
+        n += mb_char_count(str);
+    PG_RETURN_TEXT_P(mb_substring(str, static_cast<int>(-std::max<int64>(n, 0)), -1));
+}
+
+ZARVIK_FUNCTION(plvstr_swap)
+{
+    if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
+        PG_RETURN_NULL();
+
+    text *str = PG_GETARG_TEXT_PP(0);
+    text *replace = PG_GETARG_TEXT_PP(1);
+    int64 start = PG_ARGISNULL(2) ? 1 : PG_GETARG_INT32(2);
+    /* A negative stretch would repeat characters in front of the replacement. */
+    int64 oldlen = PG_ARGISNULL(3) ? mb_char_count(replace) : std::max(PG_GETARG_INT32(3), 0);
+    int64 n = mb_char_count(str);
+
+    if (start <= 0)
+        start += n + 1;
+    /* Before the first character (0 or below once mapped) or past the last: nothing to swap. */
+    if (start <= 0 || start > n)
+        PG_RETURN_TEXT_P(copy_text(VARDATA_ANY(str), VARSIZE_ANY_EXHDR(str)));
+
+    text *tail = mb_substring(str, clamp_int(start + oldlen), -1);
+
+    if (start == 1)
+        PG_RETURN_TEXT_P(concat3(replace, tail, empty_text()));
+    PG_RETURN_TEXT_P(concat3(mb_substring(str, 1, static_cast<int>(start - 1)), replace, tail));
+}
+
+ZARVIK_FUNCTION(plvstr_betwn_i)
+{
+    text *str = PG_GETARG_TEXT_PP(0);
+    int64 start = PG_GETARG_INT32(1);
+    int64 end = PG_GETARG_INT32(2);
+    bool inclusive = PG_GETARG_BOOL(3);
+
+    if ((start < 0 && end > 0) || (start > 0 && end < 0) || start > end)
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                 errmsg("invalid parameter"),
+                 errdetail("Wrong positions.")));
+
+    if (start < 0)
+    {
+        int n = mb_char_count(str);
+
+        start += n + 1;
+        end += n + 1;
+    }
+    if (!inclusive)
+    {
+        start++;
+        end--;
+    }
+    /*
+     * Positions mapped before the first character are cut to it rather than handed on as
+     * negative starts, which would count from the end again.
+     */
+    if (start < 0)
+        start = 1;
+    if (start > end)
+        PG_RETURN_TEXT_P(empty_text());
+    PG_RETURN_TEXT_P(mb_substring(str, clamp_int(start), clamp_int(end - start + 1)));
+}
+
+ZARVIK_FUNCTION(plvstr_betwn_c)
+{
+    for (int i : {0, 1, 3, 4, 5, 6})
+        if (PG_ARGISNULL(i))
+            PG_RETURN_NULL();
+
+    text *str = PG_GETARG_TEXT_PP(0);
+    text *start = PG_GETARG_TEXT_PP(1);
+    text *end = PG_ARGISNULL(2) ? start : PG_GETARG_TEXT_PP(2);
+    int32 startnth = PG_GETARG_INT32(3);
+    int32 endnth = PG_GETARG_INT32(4);
+    bool inclusive = PG_GETARG_BOOL(5);
+    bool gotoend = PG_GETARG_BOOL(6);
+    int64 from;
+    int64 to;
+
+    if (startnth == 0)
+    {
+        from = 1;
+        to = ora_instr(str, end, 1, endnth);
+    }
+    else
+    {
+        from = ora_instr(str, start, 1, startnth);
+        to = ora_instr(str, end, clamp_int(from + 1), endnth);
+        if (from == 0)
+            PG_RETURN_NULL();
+    }
+
+    bool end_found = to > 0;
+
+    if (inclusive)
+        to += mb_char_count(end) - 1;
+    else
+    {
+        if (startnth != 0)
+            from += mb_char_count(start);
+        to--;
+    }
+
+    /* A missing end marker never yields a stretch of its own length: it is the end or nothing. */
+    if (!end_found)
+    {
+        if (!gotoend)
+            PG_RETURN_NULL();
+        to = mb_char_count(str);
+    }
+    else if (to < from || to < 1)
+    {
+        if (to > 0 || !gotoend)
+            PG_RETURN_NULL();
+        to = mb_char_count(str);
+    }
+    PG_RETURN_TEXT_P(mb_substring(str, clamp_int(from), clamp_int(to - from + 1)));
+}
+
+/* ---- PLVchr ---- */
+
+namespace {
+
+constexpr std::array<const char *, 33> char_names = {
+    "NULL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "DEL", "BS",  "HT",  "NL",
+    "VT",   "NP",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+    "SYN",  "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US",  "SP"};
+
+enum class char_kind : int32
+{
+    blank = 1,
+    digit = 2,
+    quote = 3,
+    other = 4,
+    letter = 5
+};
+
+bool is_kind(unsigned char c, int32 kind)
+{
+    switch (static_cast<char_kind>(kind))
+    {
+        case char_kind::blank:
+            return c == ' ';
+        case char_kind::digit:
+            return c >= '0' && c <= '9';
+        case char_kind::quote:
+            return c == '\'';
+        case char_kind::other:
+            return (c >= 0x20 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) ||
+                   (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
+        case char_kind::letter:
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    }
+    ereport(ERROR,
+            (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+             errmsg("invalid parameter"),
+             errdetail("Second parametr isn't in enum {1,2,3,4,5}")));
+    return false; /* not reached */
+}
+
+void check_not_empty(text *str)
+{
+    if (VARSIZE_ANY_EXHDR(str) == 0)
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                 errmsg("invalid parameter"),
+                 errdetail("Not allowed empty string.")));
+}
+
+text *first_char(text *str)
+{
+    return DatumGetTextP(DirectFunctionCall3Coll(text_substr, InvalidOid, PointerGetDatum(str),
+                                                 Int32GetDatum(1), Int32GetDatum(1)));
+}
+
+} // namespace
+
+ZARVIK_FUNCTION(plvchr_nth)
+{
+    PG_RETURN_TEXT_P(mb_substring(PG_GETARG_TEXT_PP(0), PG_GETARG_INT32(1), 1));
+}
+
+ZARVIK_FUNCTION(plvchr_first)
+{
+    PG_RETURN_TEXT_P(first_char(PG_GETARG_TEXT_PP(0)));
+}
+
+ZARVIK_FUNCTION(plvchr_last)
+{
+    text *str = PG_GETARG_TEXT_PP(0);
+    int n = mb_char_count(str);
+
+    PG_RETURN_TEXT_P(n > 0 ? mb_substring(str, n, 1) : empty_text());
+}
+
+ZARVIK_FUNCTION(plvchr_is_kind_i)
+{
+    PG_RETURN_BOOL(is_kind(static_cast<unsigned char>(PG_GETARG_INT32(0) & 0xFF),
+                           PG_GETARG_INT32(1)));
+}
+
+/* A character of several bytes counts as a letter and as nothing else. */
+ZARVIK_FUNCTION(plvchr_is_kind_a)
+{
+    text *str = PG_GETARG_TEXT_PP(0);
+    int32 kind = PG_GETARG_INT32(1);
+
+    check_not_empty(str);
+
+    const char *p = VARDATA_ANY(str);
+
+    if (!mb_encoding_is_multibyte() || char_len(p, VARSIZE_ANY_EXHDR(str)) == 1)
+        PG_RETURN_BOOL(is_kind(static_cast<unsigned char>(*p), kind));
+    PG_RETURN_BOOL(kind == static_cast<int32>(char_kind::letter));
+}
+
+ZARVIK_FUNCTION(plvchr_char_name)
+{
+    text *str = PG_GETARG_TEXT_PP(0);
+
+    check_not_empty(str);
+
+    unsigned char c = static_cast<unsigned char>(*VARDATA_ANY(str));
+
+    if (c < char_names.size())
+        PG_RETURN_TEXT_P(cstring_to_text(char_names[c]));
+    PG_RETURN_TEXT_P(first_char(str));
+}
