@@ -3,6 +3,8 @@
 \getenv helpers ZARVIK_TEST_HELPERS
 \i :helpers
 \set ECHO all
+SET datestyle = 'ISO, YMD';
+SET timezone = 'UTC';
 LOAD 'zarvik';
 
 -- NEXT_DAY by name: English names by their first three letters, in any case; kanji names
@@ -79,7 +81,7 @@ SHOW zarvik.timezone;
 RESET zarvik.timezone;
 SET timezone = 'America/New_York';
 SELECT oracle.sessiontimezone();
-RESET timezone;
+SET timezone = 'UTC';
 
 -- Format keywords: every keyword is accepted whole in any case; anything else is refused.
 SELECT count(*) AS accepted
@@ -225,5 +227,5 @@ BEGIN
     END LOOP;
     RAISE NOTICE '%', r;
 END $$;
-RESET timezone;
+SET timezone = 'UTC';
 DROP TABLE stamps;
