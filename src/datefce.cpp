@@ -256,7 +256,7 @@ int century_start(int year)
     return date2j(1 - ((100 - year) / 100) * 100, 1, 1);
 }
 
-int trunc_julian(int julian, date_unit unit)
+int trunc_date(int julian, date_unit unit)
 {
     int y, m, d;
 
@@ -384,7 +384,7 @@ int round_century(int julian, int y)
     return julian < date2j(c - 49, 1, 1) ? date2j(c - 99, 1, 1) : date2j(c + 1, 1, 1);
 }
 
-int round_julian(int julian, date_unit unit)
+int round_date(int julian, date_unit unit)
 {
     int y, m, d;
 
@@ -461,7 +461,7 @@ void tm_trunc(pg_tm *tm, date_unit unit, bool *redo_zone)
             return;
         default:
             set_date_fields(tm,
-                            trunc_julian(date2j(tm->tm_year, tm->tm_mon, tm->tm_mday), unit));
+                            trunc_date(date2j(tm->tm_year, tm->tm_mon, tm->tm_mday), unit));
             break;
     }
     tm->tm_hour = 0;
@@ -536,7 +536,7 @@ void tm_round(pg_tm *tm, date_unit unit, bool *redo_zone)
 
             if (tm->tm_hour >= 12 && round_day_carry(tm, unit))
                 julian++;
-            set_date_fields(tm, round_julian(julian, unit));
+            set_date_fields(tm, round_date(julian, unit));
             tm->tm_hour = 0;
             tm->tm_min = 0;
             *redo_zone = true;
@@ -653,7 +653,7 @@ DateADT adjust_date(DateADT date, text *format, bool round)
         return date;
     int julian = date_to_julian(date);
 
-    return julian_to_date(round ? round_julian(julian, unit) : trunc_julian(julian, unit));
+    return julian_to_date(round ? round_date(julian, unit) : trunc_date(julian, unit));
 }
 
 } // namespace
