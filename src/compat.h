@@ -61,4 +61,14 @@
 
 /* ---- Others ---- */
 
+/*
+ * The "extra" value a settings check hook returns: malloc'd before 16, from the settings
+ * machinery's own memory context from 16 on.
+ */
+#if PG_VERSION_NUM >= 160000
+#define zarvik_guc_free(p) guc_free(p)
+#else
+#define zarvik_guc_free(p) free(p)
+#endif
+
 #endif /* ZARVIK_COMPAT_H */
