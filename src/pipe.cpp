@@ -773,8 +773,18 @@ void create_pipe(const text *name, int16 limit, bool is_private)
         NameData owner;
 
         namestrcpy(&owner, user_name);
+        /* Out of pool space: leave no empty pipe behind that would block a later create. */
+        PG_TRY();
+        {
+            p->owner_name = ora_sstrcpy(NameStr(owner));
+        }
+        PG_CATCH();
+        {
+            release_entry(p);
+            PG_RE_THROW();
+        }
+        PG_END_TRY();
         p->owner_id = user;
-        p->owner_name = ora_sstrcpy(NameStr(owner));
     }
     p->is_explicit = true;
     p->message_limit = limit;
