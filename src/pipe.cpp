@@ -28,7 +28,7 @@ struct pipe_entry
     bool is_explicit;    /* made by create_pipe; implicit pipes vanish when emptied */
     char *name;          /* pool string */
     char *owner_name;    /* pool string; null for a public pipe */
-    Oid owner_id;        /* creating role of a private pipe; InvalidOid - 1 (all bits) otherwise */
+    Oid owner_id;        /* creating role of a private pipe; all bits set otherwise */
     queue_node *queue;   /* oldest first */
     int16 message_count;
     int16 message_limit; /* -1: no limit */
@@ -932,7 +932,7 @@ ZARVIK_FUNCTION(dbms_pipe_list_pipes)
         auto *listing = static_cast<pipe_listing *>(palloc0(sizeof(pipe_listing)));
         if (ora_poll_loop(FIXED_TIMEOUT, []() { return ora_lock_shmem(); }))
         {
-            /* Only plain copies under the lock: a failing palloc here would still release it. */
+            /* A failing palloc raises with the lock held; error recovery releases it. */
             for (int i = 0; i < PIPE_TABLE_SLOTS; i++)
             {
                 const pipe_entry *p = &pipe_table[i];
