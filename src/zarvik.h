@@ -57,7 +57,99 @@ extern bool zarvik_varchar2_null_safe_concat; /* zarvik.varchar2_null_safe_conca
 /* Size of the shared region requested at load (pipes and alerts live in it). */
 constexpr Size SHMEMMSGSZ = 30720;
 
-/* ---- Shared-memory services (shmmc.cpp, pipe.cpp) ---- */
+/* ---- Shared-memory services (shmmc.cpp, pipe.cpp) ----
+ *
+ * One region of SHMEMMSGSZ bytes, named "dbms_pipe", holds everything pipes and alerts share,
+ * guarded by one lightweight lock taken only in exclusive mode.  Addresses stored in the region
+ * are absolute: the server maps shared memory at the same address in every process.
+ *
+ * Discipline: ora_lock_shmem() returns true holding the lock; release it with
+ * ora_unlock_shmem() before returning, before sleeping and before raising an error that must
+ * not hold it.  Errors raised with the lock held (pool exhaustion) are released by the server's
+ * error recovery.  The pool functions below expect the lock to be held.
+ */
+
+constexpr int MAX_EVENTS = 30; /* entries of the alert event table */
+constexpr int MAX_LOCKS = 256; /* entries of the alert session lock table */
+
+struct pending_alert; /* an alert not yet taken by all its recipients (alert.cpp) */
+struct inbox_entry;   /* one alert waiting for one session (alert.cpp) */
+
+/* An entry of the alert event table; a null name marks a free entry. */
+struct alert_event
+{
+    char *name;                  /* pool string */
+    uint8 registered_capacity;   /* slots in registered_sessions: 0, 16, 32, ... 240 */
+    int32 *registered_sessions;  /* pool array of session numbers, -1 marks a free slot */
+    int32 registered_count;      /* slots holding a session */
+    pending_alert *pending;      /* oldest first */
+};
+
+/* An entry of the alert session lock table; session_number -1 marks a free entry. */
+struct alert_lock
+{
+    int32 session_number;
+    inbox_entry *inbox; /* in signalling order */
+};
+
+/* Drawn from the region's counter at this process's first attach; 0 before. */
+extern int32 session_number;
+
+/* The region's tables, cached at first attach; null until then.  They never move. */
+extern alert_event *event_table;
+extern alert_lock *session_lock_table;
+
+/*
+ * Attaches to (or creates) the region on first use and takes its lock.  Safe to call again
+ * while the lock is already held by this process (it then just reports true), which lets
+ * cleanup code run from a before_shmem_exit callback even if the process left a statement
+ * holding the lock.
+ */
+bool ora_lock_shmem();
+/* As ora_lock_shmem, but never waits for the lock: false when another process holds it. */
+bool ora_try_lock_shmem();
+void ora_unlock_shmem();
+
+/*
+ * The poll loop of every waiting operation: one attempt, then a 10 ms sleep, interrupts
+ * processed every 100 failed attempts, until timeout seconds have passed.  The attempt
+ * must not hold the region lock when it returns false.  A timeout of 0 makes exactly one
+ * attempt.  Returns true when an attempt succeeded, false on expiry.
+ *
+ *     bool got = ora_poll_loop(timeout, [&]() { return try_once(...); });
+ */
+double ora_poll_deadline(double timeout_seconds);
+bool ora_poll_expired(double deadline);
+void ora_poll_pause(int32 *attempts);
+
+template <typename Attempt>
+bool ora_poll_loop(double timeout_seconds, Attempt attempt)
+{
+    double deadline = ora_poll_deadline(timeout_seconds);
+    int32 attempts = 0;
+
+    for (;;)
+    {
+        if (attempt())
+            return true;
+        if (ora_poll_expired(deadline))
+            return false;
+        ora_poll_pause(&attempts);
+    }
+}
+
+/* The block pool (shmmc.cpp); every call expects the region lock to be held. */
+void *alloc_block(Size size);           /* null when nothing fits */
+void *salloc(Size size);                /* ERROR 53200 when nothing fits */
+void ora_sfree(void *ptr);              /* ERROR XX000 for an address that is no block */
+char *ora_sstrcpy(const char *str);     /* pool copy of a NUL-terminated string */
+char *ora_scstring(const text *str);    /* pool copy of a text's bytes plus a NUL */
+
+/* Region setup (pipe.cpp calls these under the creation lock): the pool manages exactly the
+ * length bytes at start.  Initialise makes one free block of the whole data area; attach only
+ * caches the pool's addresses in this process. */
+void pool_initialize(void *start, Size length);
+void pool_attach(void *start, Size length);
 
 /* end of shared-memory services */
 
