@@ -24,6 +24,8 @@ const uint16 ScanKeywordTokens[] = {
 #include "parser/kwlist.h"
 };
 #undef PG_KEYWORD
+extern "C" const uint16 zarvik_keyword_tokens[lengthof(ScanKeywordTokens)]
+    __attribute__((visibility("hidden"), alias("ScanKeywordTokens")));
 
 namespace {
 

@@ -43,6 +43,11 @@ extern scanned_token scan_value;
  * the server's own SQL grammar gives its key words.  Built from the installed headers.
  */
 extern "C" PGDLLEXPORT const uint16 ScanKeywordTokens[];
+/*
+ * The same table under a name bound inside the library: the server exports a ScanKeywordTokens
+ * of its own, which would otherwise take the place of ours at run time.
+ */
+extern "C" const uint16 zarvik_keyword_tokens[] __attribute__((visibility("hidden")));
 
 /* The scan: open copies the input; next returns token codes until 0; close frees the buffers. */
 void token_scan_open(const char *str);
