@@ -44,6 +44,10 @@ FROM scanned;
 SELECT * FROM lex('select * from a.b', false, true);
 SELECT * FROM lex('select * from a.b', false, false);
 SELECT * FROM lex('select * from a.b', true, false);
+-- Which columns are NULL rather than empty: keycode, separator and mod when the token has none.
+SELECT start_pos, token, keycode IS NULL AS no_keycode, separator IS NULL AS no_separator,
+       mod IS NULL AS no_mod
+FROM plvlex.tokens('select a.b $$$$', false, true);
 
 -- Joining: quoted parts get their quotes back; white space or a key word ends a name.
 SELECT * FROM lex('"Foo".bar a . b a.b.c a.select x."Y".z a..b', true, true);
