@@ -1,2 +1,10 @@
 
--- plvlex
+-- PLVlex: the token listing of a SQL text.
+CREATE SCHEMA plvlex;
+GRANT USAGE ON SCHEMA plvlex TO PUBLIC;
+
+CREATE FUNCTION plvlex.tokens(str text, skip_spaces bool, qualified_names bool,
+    OUT start_pos int4, OUT token text, OUT keycode int4, OUT class text,
+    OUT separator text, OUT mod text)
+RETURNS SETOF record
+AS 'MODULE_PATHNAME', 'plvlex_tokens' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;

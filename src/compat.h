@@ -32,6 +32,21 @@
 
 /* ---- SQL scanner: the server's key word list ---- */
 
+/*
+ * The scanner needs the key word list as an indexed table with a lookup that returns the index
+ * (ScanKeywordList, from 12 on): the index then selects the grammar's token number from
+ * ScanKeywordTokens.  Older servers only have the table of name/token records, so their builds
+ * leave the scanner out and plvlex.tokens reports that it is not available.
+ * The callers include "common/keywords.h".
+ */
+#if PG_VERSION_NUM >= 120000
+#define ZARVIK_HAS_SQL_SCANNER 1
+#define zarvik_keyword_lookup(word) ScanKeywordLookup((word), &ScanKeywords)
+#define zarvik_keyword_text(index) GetScanKeyword((index), &ScanKeywords)
+#else
+#define ZARVIK_HAS_SQL_SCANNER 0
+#endif
+
 /* ---- Catalog lookups and error reports ---- */
 
 /* The schema OID by name (InvalidOid when absent); from 12 on the lookup names the OID column. */

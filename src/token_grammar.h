@@ -1,0 +1,81 @@
+/*
+ * token_grammar.h: what the SQL scanner (sqlscan.l), the token grammar (token_grammar.cpp) and
+ * the PLVlex listing (plvlex.cpp) share.  Private to these three modules.
+ *
+ * The scanner keeps white space and comments: every byte of the input belongs to some token.
+ * One scan runs at a time per process; its state is process-global and lives for one call.
+ */
+#ifndef ZARVIK_TOKEN_GRAMMAR_H
+#define ZARVIK_TOKEN_GRAMMAR_H
+
+#include "zarvik.h"
+
+/* Token codes returned by token_scan_next; 0 is the end of the input. */
+constexpr int X_IDENT = 258;
+constexpr int X_NCONST = 259;
+constexpr int X_SCONST = 260;
+constexpr int X_OP = 261;
+constexpr int X_PARAM = 262;
+constexpr int X_COMMENT = 263;
+constexpr int X_WHITESPACE = 264;
+constexpr int X_KEYWORD = 265;
+constexpr int X_OTHERS = 266;
+/* Never a token code: only the key code of the typecast token "::". */
+constexpr int X_TYPECAST = 267;
+
+/*
+ * The token just scanned.  text and separator point into the scanner's own buffers and are
+ * overwritten by the next token: whoever keeps them copies them first.
+ */
+struct scanned_token
+{
+    const char *text;      /* matched text, normalised word or collected literal content */
+    int32 keycode;         /* key word token number, character code, X_TYPECAST; -1 for none */
+    int32 start_pos;       /* byte offset of the first character, from 0 */
+    const char *separator; /* opening delimiter of a dollar-quoted string, else nullptr */
+    const char *mod;       /* which form produced the token (a fixed text), or nullptr */
+};
+
+extern scanned_token scan_value;
+
+/*
+ * Token number of each entry of the server's key word list, in the list's order: the numbers
+ * the server's own SQL grammar gives its key words.  Built from the installed headers.
+ */
+extern "C" PGDLLEXPORT const uint16 ScanKeywordTokens[];
+/*
+ * The same table under a name bound inside the library: the server exports a ScanKeywordTokens
+ * of its own, which would otherwise take the place of ours at run time.
+ */
+extern "C" const uint16 zarvik_keyword_tokens[] __attribute__((visibility("hidden")));
+
+/* The scan: open copies the input; next returns token codes until 0; close frees the buffers. */
+void token_scan_open(const char *str);
+int token_scan_next();
+void token_scan_close();
+
+/* One token of the list built by token_list_parse, in the memory context current at the parse. */
+struct token_node
+{
+    int32 code;
+    char *text;
+    int32 keycode;
+    int32 start_pos;
+    char *separator;
+    const char *mod;
+    const char *class_name;
+};
+
+/* Collects every token of the open scan into a List of token_node; 0 on success. */
+int token_list_parse(List **result);
+
+/*
+ * Raises ERROR 42601 with the message followed by the text of the current token ("at or near")
+ * or "at end of input", positioned at the current token.  result is the parse's list, unused.
+ */
+pg_attribute_noreturn() void zarvik_sql_yyerror(List **result, const char *message);
+
+/* Class text of a token code. */
+const char *token_class_name(int code);
+
+#endif /* ZARVIK_TOKEN_GRAMMAR_H */
