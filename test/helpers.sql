@@ -15,3 +15,12 @@ EXCEPTION WHEN OTHERS THEN
     detail := nullif(detail, '');
     hint := nullif(hint, '');
 END $$;
+
+-- Reference versions of Oracle substr and instr written with the server's character functions,
+-- for checking the string functions over grids of positions.
+CREATE FUNCTION pg_temp.ref_substr(s text, p int, l int) RETURNS text
+LANGUAGE sql AS $$
+    SELECT CASE WHEN l < 0 THEN NULL
+                WHEN p >= 0 THEN substr(s, greatest(p, 1), l)
+                WHEN length(s) + p + 1 <= 0 THEN ''
+                ELSE substr(s, length(s) + p + 1, l) END $$;

@@ -12,13 +12,6 @@ SELECT getdatabaseencoding();
 \i :helpers
 \set ECHO all
 
--- Reference implementations written with the server's character functions, for the grids.
-CREATE FUNCTION pg_temp.ref_substr(s text, p int, l int) RETURNS text
-LANGUAGE sql AS $$
-    SELECT CASE WHEN l < 0 THEN NULL
-                WHEN p >= 0 THEN substr(s, greatest(p, 1), l)
-                WHEN length(s) + p + 1 <= 0 THEN ''
-                ELSE substr(s, length(s) + p + 1, l) END $$;
 CREATE FUNCTION pg_temp.ref_instr(h text, nd text, st int, n int) RETURNS int
 LANGUAGE plpgsql AS $$
 DECLARE
