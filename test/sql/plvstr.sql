@@ -5,33 +5,6 @@
 \i :helpers
 \set ECHO all
 
-CREATE FUNCTION pg_temp.ref_instr(h text, nd text, st int, n int) RETURNS int
-LANGUAGE plpgsql AS $$
-DECLARE
-    t int := length(h);
-    m int := length(nd);
-    i int;
-    e int;
-    step int;
-    found int := 0;
-BEGIN
-    IF st > 0 THEN
-        i := st - 1; e := t - m + 1; step := 1;
-        IF i >= e THEN RETURN 0; END IF;
-    ELSE
-        i := least(t + st, t - m); e := -1; step := -1;
-        IF i < 0 THEN RETURN 0; END IF;
-    END IF;
-    WHILE i <> e LOOP
-        IF substr(h, i + 1, m) = nd THEN
-            found := found + 1;
-            IF found = n THEN RETURN i + 1; END IF;
-        END IF;
-        i := i + step;
-    END LOOP;
-    RETURN 0;
-END $$;
-
 -- substr: 0 is 1, negative starts count from the end, a negative length gives NULL.
 SELECT start, len, oracle.substr('abcdef', start, len) AS substr3,
        quote_nullable(plvstr.substr('abcdef', start, len)) AS plvstr_substr3
