@@ -109,6 +109,126 @@ inline bool nan_last_less(T a, T b)
     return !std::isnan(a) && (std::isnan(b) || a < b);
 }
 
+/*
+ * Radix sort keys: the value's bits mapped to an unsigned integer that orders like the value,
+ * every NaN mapped to the largest key.  Digit widths give an even number of passes, so that
+ * the keys end up back in the caller's array unless a pass is skipped.
+ */
+template <typename T>
+struct sort_key;
+
+template <>
+struct sort_key<float4>
+{
+    using type = uint32;
+    static constexpr int BITS = 8;
+    static constexpr int PASSES = 4;
+};
+
+template <>
+struct sort_key<float8>
+{
+    using type = uint64;
+    static constexpr int BITS = 11;
+    static constexpr int PASSES = 6;
+};
+
+/* Below this many values a comparison sort is faster than building histograms. */
+constexpr int32 RADIX_MIN_COUNT = 512;
+
+template <typename T>
+inline typename sort_key<T>::type to_key(T v)
+{
+    using K = typename sort_key<T>::type;
+    constexpr K SIGN = K(1) << (sizeof(K) * 8 - 1);
+    if (std::isnan(v))
+        return ~K(0);
+    K u;
+    memcpy(&u, &v, sizeof(u));
+    return (u & SIGN) ? ~u : (u | SIGN);
+}
+
+template <typename T>
+inline T from_key(typename sort_key<T>::type k)
+{
+    using K = typename sort_key<T>::type;
+    constexpr K SIGN = K(1) << (sizeof(K) * 8 - 1);
+    K u = (k & SIGN) ? (k & ~SIGN) : ~k;
+    T v;
+    memcpy(&v, &u, sizeof(v));
+    return v;
+}
+
+/*
+ * LSD radix sort in the order of nan_last_less: the values are turned into keys in place,
+ * sorted digit by digit through one scratch array, and turned back.
+ */
+template <typename T>
+void radix_sort(T *values, int32 n)
+{
+    using K = typename sort_key<T>::type;
+    constexpr int BITS = sort_key<T>::BITS;
+    constexpr int PASSES = sort_key<T>::PASSES;
+    constexpr int BUCKETS = 1 << BITS;
+    constexpr K MASK = BUCKETS - 1;
+    static_assert(sizeof(K) == sizeof(T), "a key per value");
+
+    /* The keys take the values' place (the server is built with -fno-strict-aliasing). */
+    K *keys = reinterpret_cast<K *>(values);
+    K *scratch = static_cast<K *>(MemoryContextAllocHuge(CurrentMemoryContext, sizeof(K) * static_cast<Size>(n)));
+    uint32 *counts = static_cast<uint32 *>(palloc0(sizeof(uint32) * PASSES * BUCKETS));
+
+    for (int32 i = 0; i < n; i++)
+    {
+        K k = to_key(values[i]);
+        keys[i] = k;
+        for (int p = 0; p < PASSES; p++)
+            counts[p * BUCKETS + ((k >> (p * BITS)) & MASK)]++;
+    }
+
+    K *src = keys;
+    K *dst = scratch;
+    for (int p = 0; p < PASSES; p++)
+    {
+        uint32 *c = counts + p * BUCKETS;
+        bool trivial = false;
+        uint32 sum = 0;
+        for (int b = 0; b < BUCKETS; b++)
+        {
+            uint32 here = c[b];
+            if (here == static_cast<uint32>(n))
+                trivial = true; /* every key has this digit: the pass would not move anything */
+            c[b] = sum;
+            sum += here;
+        }
+        if (trivial)
+            continue;
+        for (int32 i = 0; i < n; i++)
+        {
+            K k = src[i];
+            dst[c[(k >> (p * BITS)) & MASK]++] = k;
+        }
+        std::swap(src, dst);
+    }
+    if (src != keys)
+        memcpy(keys, src, sizeof(K) * static_cast<Size>(n));
+
+    for (int32 i = 0; i < n; i++)
+        values[i] = from_key<T>(keys[i]);
+
+    pfree(counts);
+    pfree(scratch);
+}
+
+template <typename T>
+void sort_values(T *values, int32 n)
+{
+    if (n < RADIX_MIN_COUNT)
+        std::sort(values, values + n, nan_last_less<T>);
+    else
+        radix_sort(values, n);
+}
+
 template <typename T>
 bool median_final(FunctionCallInfo fcinfo, T *result)
 {
@@ -118,7 +238,7 @@ bool median_final(FunctionCallInfo fcinfo, T *result)
     if (state->count == 0)
         return false;
 
-    std::sort(state->values, state->values + state->count, nan_last_less<T>);
+    sort_values(state->values, state->count);
 
     int32 n = state->count;
     int32 lo = (n + 1) / 2 - 1;
