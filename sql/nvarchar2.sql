@@ -31,8 +31,7 @@ CREATE TYPE oracle.nvarchar2 (
 );
 
 CREATE FUNCTION oracle.nvarchar2(oracle.nvarchar2, int4, bool) RETURNS oracle.nvarchar2
-AS 'MODULE_PATHNAME', 'nvarchar2' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE
-SUPPORT oracle.varchar2_transform;
+AS 'MODULE_PATHNAME', 'nvarchar2' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 
 -- Length coercion, then the casts: to text implicitly, from the server's strings on assignment.
 CREATE CAST (oracle.nvarchar2 AS oracle.nvarchar2)
@@ -66,8 +65,6 @@ CREATE FUNCTION oracle.nvarchar2_sortsupport(internal) RETURNS void
 AS 'bttextsortsupport' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
 CREATE FUNCTION oracle.nvarchar2_hash(oracle.nvarchar2) RETURNS int4
 AS 'hashtext' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
-CREATE FUNCTION oracle.nvarchar2_hash_extended(oracle.nvarchar2, int8) RETURNS int8
-AS 'hashtextextended' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
 
 CREATE OPERATOR oracle.= (
     LEFTARG = oracle.nvarchar2, RIGHTARG = oracle.nvarchar2, FUNCTION = oracle.nvarchar2_eq,
@@ -84,7 +81,7 @@ CREATE OPERATOR oracle.< (
 CREATE OPERATOR oracle.<= (
     LEFTARG = oracle.nvarchar2, RIGHTARG = oracle.nvarchar2, FUNCTION = oracle.nvarchar2_le,
     COMMUTATOR = OPERATOR(oracle.>=), NEGATOR = OPERATOR(oracle.>),
-    RESTRICT = scalarlesel, JOIN = scalarlejoinsel);
+    RESTRICT = scalarltsel, JOIN = scalarltjoinsel);
 CREATE OPERATOR oracle.> (
     LEFTARG = oracle.nvarchar2, RIGHTARG = oracle.nvarchar2, FUNCTION = oracle.nvarchar2_gt,
     COMMUTATOR = OPERATOR(oracle.<), NEGATOR = OPERATOR(oracle.<=),
@@ -92,7 +89,7 @@ CREATE OPERATOR oracle.> (
 CREATE OPERATOR oracle.>= (
     LEFTARG = oracle.nvarchar2, RIGHTARG = oracle.nvarchar2, FUNCTION = oracle.nvarchar2_ge,
     COMMUTATOR = OPERATOR(oracle.<=), NEGATOR = OPERATOR(oracle.<),
-    RESTRICT = scalargesel, JOIN = scalargejoinsel);
+    RESTRICT = scalargtsel, JOIN = scalargtjoinsel);
 
 CREATE OPERATOR CLASS oracle.nvarchar2_ops DEFAULT FOR TYPE oracle.nvarchar2 USING btree AS
     OPERATOR 1 oracle.<, OPERATOR 2 oracle.<=, OPERATOR 3 oracle.=, OPERATOR 4 oracle.>=,
@@ -101,8 +98,7 @@ CREATE OPERATOR CLASS oracle.nvarchar2_ops DEFAULT FOR TYPE oracle.nvarchar2 USI
     FUNCTION 2 oracle.nvarchar2_sortsupport(internal);
 CREATE OPERATOR CLASS oracle.nvarchar2_ops DEFAULT FOR TYPE oracle.nvarchar2 USING hash AS
     OPERATOR 1 oracle.=,
-    FUNCTION 1 oracle.nvarchar2_hash(oracle.nvarchar2),
-    FUNCTION 2 oracle.nvarchar2_hash_extended(oracle.nvarchar2, int8);
+    FUNCTION 1 oracle.nvarchar2_hash(oracle.nvarchar2);
 
 -- Oracle's concatenation: NULL handling follows zarvik.varchar2_null_safe_concat.  The result
 -- stays nvarchar2 so that a chain of || keeps the same rules.
@@ -110,3 +106,21 @@ CREATE FUNCTION oracle.nvarchar2_concat(oracle.nvarchar2, oracle.nvarchar2) RETU
 AS 'MODULE_PATHNAME', 'zarvik_concat2' LANGUAGE C STABLE PARALLEL SAFE;
 CREATE OPERATOR oracle.|| (
     LEFTARG = oracle.nvarchar2, RIGHTARG = oracle.nvarchar2, FUNCTION = oracle.nvarchar2_concat);
+
+-- What older servers lack: the planner support clause (12) and the 64-bit hash (11); before
+-- 12 the support function is attached the older way, as the coercion's transform.
+DO $$
+BEGIN
+    IF current_setting('server_version_num')::int >= 120000 THEN
+        EXECUTE 'ALTER FUNCTION oracle.nvarchar2(oracle.nvarchar2, int4, bool) SUPPORT oracle.varchar2_transform';
+    ELSE
+        UPDATE pg_catalog.pg_proc SET protransform = 'oracle.varchar2_transform'::regproc
+        WHERE oid = 'oracle.nvarchar2(oracle.nvarchar2, int4, bool)'::regprocedure;
+    END IF;
+    IF current_setting('server_version_num')::int >= 110000 THEN
+        EXECUTE 'CREATE FUNCTION oracle.nvarchar2_hash_extended(oracle.nvarchar2, int8) RETURNS int8
+            AS ''hashtextextended'' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE';
+        EXECUTE 'ALTER OPERATOR FAMILY oracle.nvarchar2_ops USING hash
+            ADD FUNCTION 2 oracle.nvarchar2_hash_extended(oracle.nvarchar2, int8)';
+    END IF;
+END $$;

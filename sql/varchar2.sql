@@ -35,8 +35,7 @@ CREATE FUNCTION oracle.varchar2_transform(internal) RETURNS internal
 AS 'MODULE_PATHNAME', 'zarvik_varchar_transform' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 
 CREATE FUNCTION oracle.varchar2(oracle.varchar2, int4, bool) RETURNS oracle.varchar2
-AS 'MODULE_PATHNAME', 'varchar2' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE
-SUPPORT oracle.varchar2_transform;
+AS 'MODULE_PATHNAME', 'varchar2' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 
 -- Length coercion, then the casts: to text implicitly, from the server's strings on assignment.
 CREATE CAST (oracle.varchar2 AS oracle.varchar2)
@@ -67,8 +66,6 @@ CREATE FUNCTION oracle.varchar2_sortsupport(internal) RETURNS void
 AS 'bttextsortsupport' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
 CREATE FUNCTION oracle.varchar2_hash(oracle.varchar2) RETURNS int4
 AS 'hashtext' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
-CREATE FUNCTION oracle.varchar2_hash_extended(oracle.varchar2, int8) RETURNS int8
-AS 'hashtextextended' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
 
 CREATE OPERATOR oracle.= (
     LEFTARG = oracle.varchar2, RIGHTARG = oracle.varchar2, FUNCTION = oracle.varchar2_eq,
@@ -85,7 +82,7 @@ CREATE OPERATOR oracle.< (
 CREATE OPERATOR oracle.<= (
     LEFTARG = oracle.varchar2, RIGHTARG = oracle.varchar2, FUNCTION = oracle.varchar2_le,
     COMMUTATOR = OPERATOR(oracle.>=), NEGATOR = OPERATOR(oracle.>),
-    RESTRICT = scalarlesel, JOIN = scalarlejoinsel);
+    RESTRICT = scalarltsel, JOIN = scalarltjoinsel);
 CREATE OPERATOR oracle.> (
     LEFTARG = oracle.varchar2, RIGHTARG = oracle.varchar2, FUNCTION = oracle.varchar2_gt,
     COMMUTATOR = OPERATOR(oracle.<), NEGATOR = OPERATOR(oracle.<=),
@@ -93,7 +90,7 @@ CREATE OPERATOR oracle.> (
 CREATE OPERATOR oracle.>= (
     LEFTARG = oracle.varchar2, RIGHTARG = oracle.varchar2, FUNCTION = oracle.varchar2_ge,
     COMMUTATOR = OPERATOR(oracle.<=), NEGATOR = OPERATOR(oracle.<),
-    RESTRICT = scalargesel, JOIN = scalargejoinsel);
+    RESTRICT = scalargtsel, JOIN = scalargtjoinsel);
 
 CREATE OPERATOR CLASS oracle.varchar2_ops DEFAULT FOR TYPE oracle.varchar2 USING btree AS
     OPERATOR 1 oracle.<, OPERATOR 2 oracle.<=, OPERATOR 3 oracle.=, OPERATOR 4 oracle.>=,
@@ -102,8 +99,7 @@ CREATE OPERATOR CLASS oracle.varchar2_ops DEFAULT FOR TYPE oracle.varchar2 USING
     FUNCTION 2 oracle.varchar2_sortsupport(internal);
 CREATE OPERATOR CLASS oracle.varchar2_ops DEFAULT FOR TYPE oracle.varchar2 USING hash AS
     OPERATOR 1 oracle.=,
-    FUNCTION 1 oracle.varchar2_hash(oracle.varchar2),
-    FUNCTION 2 oracle.varchar2_hash_extended(oracle.varchar2, int8);
+    FUNCTION 1 oracle.varchar2_hash(oracle.varchar2);
 
 -- Oracle's concatenation: NULL handling follows zarvik.varchar2_null_safe_concat.  The result
 -- stays varchar2 so that a chain of || keeps the same rules.
@@ -111,3 +107,21 @@ CREATE FUNCTION oracle.varchar2_concat(oracle.varchar2, oracle.varchar2) RETURNS
 AS 'MODULE_PATHNAME', 'zarvik_concat2' LANGUAGE C STABLE PARALLEL SAFE;
 CREATE OPERATOR oracle.|| (
     LEFTARG = oracle.varchar2, RIGHTARG = oracle.varchar2, FUNCTION = oracle.varchar2_concat);
+
+-- What older servers lack: the planner support clause (12) and the 64-bit hash (11); before
+-- 12 the support function is attached the older way, as the coercion's transform.
+DO $$
+BEGIN
+    IF current_setting('server_version_num')::int >= 120000 THEN
+        EXECUTE 'ALTER FUNCTION oracle.varchar2(oracle.varchar2, int4, bool) SUPPORT oracle.varchar2_transform';
+    ELSE
+        UPDATE pg_catalog.pg_proc SET protransform = 'oracle.varchar2_transform'::regproc
+        WHERE oid = 'oracle.varchar2(oracle.varchar2, int4, bool)'::regprocedure;
+    END IF;
+    IF current_setting('server_version_num')::int >= 110000 THEN
+        EXECUTE 'CREATE FUNCTION oracle.varchar2_hash_extended(oracle.varchar2, int8) RETURNS int8
+            AS ''hashtextextended'' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE';
+        EXECUTE 'ALTER OPERATOR FAMILY oracle.varchar2_ops USING hash
+            ADD FUNCTION 2 oracle.varchar2_hash_extended(oracle.varchar2, int8)';
+    END IF;
+END $$;
