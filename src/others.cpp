@@ -62,12 +62,6 @@ struct decode_cache
     FmgrInfo eq;
 };
 
-void restore_default_collate()
-{
-    if (setlocale(LC_COLLATE, default_collate) == nullptr)
-        elog(FATAL, "failed to set back the default LC_COLLATE value [%s]", default_collate);
-}
-
 /* strxfrm into a bytea of room bytes (terminator included); returns the key's full length. */
 size_t transform_into(bytea **out, const char *s, size_t room)
 {
@@ -132,15 +126,17 @@ bytea *_nls_run_strxfrm(text *str, text *locale)
     }
     PG_CATCH();
     {
-        if (locale_name != nullptr)
-            restore_default_collate();
+        /* A process left in another collation would misorder everything after: end it. */
+        if (locale_name != nullptr && setlocale(LC_COLLATE, default_collate) == nullptr)
+            elog(FATAL, "failed to set back the default LC_COLLATE value [%s]", default_collate);
         PG_RE_THROW();
     }
     PG_END_TRY();
 
     if (locale_name != nullptr)
     {
-        restore_default_collate();
+        if (setlocale(LC_COLLATE, default_collate) == nullptr)
+            elog(FATAL, "failed to set back the default LC_COLLATE value [%s]", default_collate);
         pfree(locale_name);
     }
     pfree(s);
