@@ -30,6 +30,17 @@
 
 /* ---- Character types: planner support for length coercions ---- */
 
+/*
+ * The server's planner support for varchar length coercions (drop a coercion that cannot change
+ * the value): a "support" function from 12 on, a "transform" function before.  varchar2 and
+ * nvarchar2 coercions forward to it unchanged.
+ */
+#if PG_VERSION_NUM >= 120000
+#define zarvik_server_varchar_support varchar_support
+#else
+#define zarvik_server_varchar_support varchar_transform
+#endif
+
 /* ---- SQL scanner: the server's key word list ---- */
 
 /*

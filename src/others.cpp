@@ -4,6 +4,13 @@
  */
 #include "zarvik.h"
 
+#include <clocale>
+
+extern "C" {
+#include "parser/parse_oper.h"
+#include "utils/datum.h"
+}
+
 namespace {
 
 constexpr const char *PLATFORM_WORD = sizeof(void *) == 8 ? "64bit" : "32bit";
@@ -48,4 +55,305 @@ ZARVIK_FUNCTION(ora_get_platform)
 ZARVIK_FUNCTION(ora_get_status)
 {
     PG_RETURN_TEXT_P(cstring_to_text("Production"));
+}
+
+/* ---- General value functions ---- */
+
+namespace {
+
+/* The session's default sort locale (a text value with its header), set by set_nls_sort. */
+text *session_sort_locale = nullptr;
+
+/* LC_COLLATE as the process had it at the first sort-key request: what every switch returns to. */
+char *default_collate = nullptr;
+
+/* Learned estimate of sort-key bytes per input byte, so that most keys are built in one try. */
+size_t key_size_factor = 1;
+
+/* The equality function for decode's first argument, cached in the call site's extra slot. */
+struct decode_cache
+{
+    Oid type;
+    FmgrInfo eq;
+};
+
+/* strxfrm into a bytea of room bytes (terminator included); returns the key's full length. */
+size_t transform_into(bytea **out, const char *s, size_t room)
+{
+    *out = static_cast<bytea *>(palloc(VARHDRSZ + room));
+    return strxfrm(VARDATA(*out), s, room);
+}
+
+/*
+ * Sort key of str under locale (empty: the process's default).  LC_COLLATE is process-wide, so
+ * it is switched only around strxfrm and switched back on every way out, errors included.
+ */
+bytea *_nls_run_strxfrm(text *str, text *locale)
+{
+    if (default_collate == nullptr)
+    {
+        const char *current = setlocale(LC_COLLATE, nullptr);
+        char *copy = current != nullptr ? strdup(current) : nullptr;
+        if (copy == nullptr)
+            elog(ERROR, "failed to retrieve the default LC_COLLATE value");
+        default_collate = copy;
+    }
+
+    size_t len = VARSIZE_ANY_EXHDR(str);
+    char *s = text_to_cstring(str);
+    char *locale_name = nullptr;
+
+    if (locale != nullptr && VARSIZE_ANY_EXHDR(locale) > 0)
+    {
+        locale_name = text_to_cstring(locale);
+        if (strcmp(locale_name, default_collate) == 0)
+        {
+            pfree(locale_name);
+            locale_name = nullptr;
+        }
+        else if (setlocale(LC_COLLATE, locale_name) == nullptr)
+            elog(ERROR, "failed to set the requested LC_COLLATE value [%s]", locale_name);
+    }
+
+    bytea *volatile key = nullptr;
+    volatile size_t key_len = 0;
+    PG_TRY();
+    {
+        /* Keep the first guess within one allocation's limit; a longer key still gets retried. */
+        size_t room = key_size_factor * len + 1;
+        if (len != 0 && (room - 1) / len != key_size_factor)
+            room = len + 1;
+        if (room > MaxAllocSize - VARHDRSZ)
+            room = len + 1;
+
+        bytea *buf;
+        size_t k = transform_into(&buf, s, room);
+        while (k >= room)
+        {
+            pfree(buf);
+            room = k + 1;
+            k = transform_into(&buf, s, room);
+            if (len > 0)
+                key_size_factor = k / len + 2;
+        }
+        key = buf;
+        key_len = k;
+    }
+    PG_CATCH();
+    {
+        /* A process left in another collation would misorder everything after: end it. */
+        if (locale_name != nullptr && setlocale(LC_COLLATE, default_collate) == nullptr)
+            elog(FATAL, "failed to set back the default LC_COLLATE value [%s]", default_collate);
+        PG_RE_THROW();
+    }
+    PG_END_TRY();
+
+    if (locale_name != nullptr)
+    {
+        if (setlocale(LC_COLLATE, default_collate) == nullptr)
+            elog(FATAL, "failed to set back the default LC_COLLATE value [%s]", default_collate);
+        pfree(locale_name);
+    }
+    pfree(s);
+
+    if (len > 0 && key_len < (len * key_size_factor) / 4)
+        key_size_factor = key_len / len + 1;
+
+    SET_VARSIZE(key, VARHDRSZ + key_len);
+    return key;
+}
+
+/* The bytes of a dumped value separated by commas, in the requested base or as characters. */
+void appendDatum(StringInfo out, const unsigned char *bytes, size_t length, int format)
+{
+    if (format != 8 && format != 10 && format != 16 && format != 17)
+        elog(ERROR, "unknown format");
+
+    for (size_t i = 0; i < length; i++)
+    {
+        unsigned short b = bytes[i];
+        if (i > 0)
+            appendStringInfoChar(out, ',');
+        switch (format)
+        {
+            case 8: appendStringInfo(out, "%ho", b); break;
+            case 10: appendStringInfo(out, "%hu", b); break;
+            case 16: appendStringInfo(out, "%hx", b); break;
+            default:
+                appendStringInfoChar(out, (b < 0x20 || b >= 0x7F) ? '?' : static_cast<char>(b));
+                break;
+        }
+    }
+}
+
+} // namespace
+
+ZARVIK_FUNCTION(ora_lnnvl)
+{
+    PG_RETURN_BOOL(PG_ARGISNULL(0) || !PG_GETARG_BOOL(0));
+}
+
+ZARVIK_FUNCTION(ora_concat)
+{
+    if (PG_ARGISNULL(0) && PG_ARGISNULL(1))
+        PG_RETURN_NULL();
+    if (PG_ARGISNULL(0))
+        PG_RETURN_DATUM(PG_GETARG_DATUM(1));
+    if (PG_ARGISNULL(1))
+        PG_RETURN_DATUM(PG_GETARG_DATUM(0));
+
+    text *a = PG_GETARG_TEXT_PP(0);
+    text *b = PG_GETARG_TEXT_PP(1);
+    int len_a = VARSIZE_ANY_EXHDR(a);
+    int len_b = VARSIZE_ANY_EXHDR(b);
+    text *result = static_cast<text *>(palloc(VARHDRSZ + len_a + len_b));
+    SET_VARSIZE(result, VARHDRSZ + len_a + len_b);
+    memcpy(VARDATA(result), VARDATA_ANY(a), len_a);
+    memcpy(VARDATA(result) + len_a, VARDATA_ANY(b), len_b);
+    PG_RETURN_TEXT_P(result);
+}
+
+ZARVIK_FUNCTION(ora_nvl)
+{
+    if (!PG_ARGISNULL(0))
+        PG_RETURN_DATUM(PG_GETARG_DATUM(0));
+    if (!PG_ARGISNULL(1))
+        PG_RETURN_DATUM(PG_GETARG_DATUM(1));
+    PG_RETURN_NULL();
+}
+
+ZARVIK_FUNCTION(ora_nvl2)
+{
+    int chosen = PG_ARGISNULL(0) ? 2 : 1;
+    if (PG_ARGISNULL(chosen))
+        PG_RETURN_NULL();
+    PG_RETURN_DATUM(PG_GETARG_DATUM(chosen));
+}
+
+/*
+ * decode(expr, search1, result1, ..., [default]): an even argument count means a default.
+ * NULL matches NULL; otherwise searches compare with expr's type's default equality.
+ */
+ZARVIK_FUNCTION(ora_decode)
+{
+    int nargs = PG_NARGS();
+    int pairs_end = (nargs % 2 == 0) ? nargs - 1 : nargs; /* one past the last pair */
+    int match = -1;
+
+    if (PG_ARGISNULL(0))
+    {
+        for (int i = 1; i < pairs_end && match < 0; i += 2)
+            if (PG_ARGISNULL(i))
+                match = i;
+    }
+    else
+    {
+        decode_cache *cache = static_cast<decode_cache *>(fcinfo->flinfo->fn_extra);
+        Oid type = get_fn_expr_argtype(fcinfo->flinfo, 0);
+        if (cache == nullptr || cache->type != type)
+        {
+            Oid eq_opr;
+            get_sort_group_operators(type, false, true, false, nullptr, &eq_opr, nullptr, nullptr);
+            if (cache == nullptr)
+                cache = static_cast<decode_cache *>(
+                    MemoryContextAlloc(fcinfo->flinfo->fn_mcxt, sizeof(decode_cache)));
+            fmgr_info_cxt(get_opcode(eq_opr), &cache->eq, fcinfo->flinfo->fn_mcxt);
+            cache->type = type;
+            fcinfo->flinfo->fn_extra = cache;
+        }
+
+        Datum expr = PG_GETARG_DATUM(0);
+        Oid collation = PG_GET_COLLATION();
+        for (int i = 1; i < pairs_end && match < 0; i += 2)
+            if (!PG_ARGISNULL(i) &&
+                DatumGetBool(FunctionCall2Coll(&cache->eq, collation, expr, PG_GETARG_DATUM(i))))
+                match = i;
+    }
+
+    int chosen = match >= 0 ? match + 1 : (nargs % 2 == 0 ? nargs - 1 : -1);
+    if (chosen < 0 || PG_ARGISNULL(chosen))
+        PG_RETURN_NULL();
+    PG_RETURN_DATUM(PG_GETARG_DATUM(chosen));
+}
+
+ZARVIK_FUNCTION(ora_set_nls_sort)
+{
+    text *name = PG_GETARG_TEXT_PP(0);
+    Size size = VARSIZE_ANY_EXHDR(name) + VARHDRSZ;
+    text *copy = static_cast<text *>(MemoryContextAlloc(TopMemoryContext, size));
+
+    SET_VARSIZE(copy, size);
+    memcpy(VARDATA(copy), VARDATA_ANY(name), size - VARHDRSZ);
+    if (session_sort_locale != nullptr)
+        pfree(session_sort_locale);
+    session_sort_locale = copy;
+    PG_RETURN_VOID();
+}
+
+ZARVIK_FUNCTION(ora_nlssort)
+{
+    if (PG_ARGISNULL(0))
+        PG_RETURN_NULL();
+
+    text *locale = PG_ARGISNULL(1) ? session_sort_locale : PG_GETARG_TEXT_PP(1);
+    PG_RETURN_BYTEA_P(_nls_run_strxfrm(PG_GETARG_TEXT_PP(0), locale));
+}
+
+/* "Typ=<type oid> Len=<stored size>: " and the value's bytes as stored. */
+ZARVIK_FUNCTION(zarvik_dump)
+{
+    if (fcinfo->flinfo == nullptr || fcinfo->flinfo->fn_expr == nullptr)
+        elog(ERROR, "function is called from invalid context");
+    if (PG_ARGISNULL(0))
+        elog(ERROR, "argument is NULL");
+
+    int format = (PG_NARGS() >= 2 && !PG_ARGISNULL(1)) ? PG_GETARG_INT32(1) : 10;
+    Oid type = get_fn_expr_argtype(fcinfo->flinfo, 0);
+    int16 typlen;
+    bool typbyval;
+    get_typlenbyval(type, &typlen, &typbyval);
+
+    Datum value = PG_GETARG_DATUM(0);
+    Size size = datumGetSize(value, typbyval, typlen);
+
+    StringInfoData out;
+    initStringInfo(&out);
+    appendStringInfo(&out, "Typ=%d Len=%d: ", static_cast<int>(type), static_cast<int>(size));
+
+    if (typbyval)
+    {
+        /* The value in the smallest machine integer that holds it, in machine byte order. */
+        unsigned char buf[8];
+        size_t n;
+        if (size <= 1)
+        {
+            char v = DatumGetChar(value);
+            n = 1;
+            memcpy(buf, &v, n);
+        }
+        else if (size <= 2)
+        {
+            int16 v = DatumGetInt16(value);
+            n = 2;
+            memcpy(buf, &v, n);
+        }
+        else if (size <= 4)
+        {
+            int32 v = DatumGetInt32(value);
+            n = 4;
+            memcpy(buf, &v, n);
+        }
+        else
+        {
+            int64 v = DatumGetInt64(value);
+            n = 8;
+            memcpy(buf, &v, n);
+        }
+        appendDatum(&out, buf, n, format);
+    }
+    else
+        appendDatum(&out, reinterpret_cast<const unsigned char *>(DatumGetPointer(value)), size,
+                    format);
+
+    PG_RETURN_TEXT_P(cstring_to_text_with_len(out.data, out.len));
 }
