@@ -348,8 +348,9 @@ bool take_pending_alert(int event_index, int flags, text **message, char **event
         {
             if (entry->alert->text != nullptr)
                 *message = cstring_to_text(entry->alert->text);
-            if (event_name != nullptr)
-                *event_name = pstrdup(event_table[entry->event_index].name);
+            const char *name = event_table[entry->event_index].name;
+            if (event_name != nullptr && name != nullptr)
+                *event_name = pstrdup(name);
         }
 
         release_recipient(entry->alert);
