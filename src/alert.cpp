@@ -1,0 +1,763 @@
+/*
+ * alert.cpp: DBMS_ALERT, events signalled by one session and awaited by others.
+ *
+ * Shared data (all in the region's pool, touched only under the region lock):
+ *   - the event table: one entry per event somebody is registered for, with the registered
+ *     session numbers and the event's pending alerts, oldest first;
+ *   - the session lock table: one entry per registered session, holding its inbox, the
+ *     alerts waiting for it in signalling order.
+ * A pending alert keeps the list of sessions registered when it was signalled; each of them
+ * has exactly one inbox entry pointing at it until it takes or drops it, and the last one to
+ * do so frees the alert.
+ *
+ * Signals are transactional: dbms_alert.signal only inserts a row into the session's
+ * temporary table ora_alerts, and the deferred constraint trigger on it moves the alert into
+ * shared memory when the transaction commits.
+ *
+ * A session's registrations, inbox and lock entry are released when its backend exits, so
+ * that alerts for dead sessions do not pile up in the pool and the lock table counts only
+ * sessions that are alive.
+ */
+#include "zarvik.h"
+
+extern "C" {
+#include "commands/trigger.h"
+#include "executor/spi.h"
+#include "storage/ipc.h"
+#include "utils/rel.h"
+}
+
+/* Defined here, forward-declared in zarvik.h for the event and lock table entries. */
+struct pending_alert
+{
+    char *text; /* pool string; null when the signal had no message */
+    pending_alert *next;
+    pending_alert *prev;
+    uint8 event_index;
+    int32 *recipients; /* session numbers; -1 once that session has taken the alert */
+    int32 recipient_count;
+};
+
+struct inbox_entry
+{
+    pending_alert *alert;
+    uint8 event_index;
+    inbox_entry *next;
+};
+
+namespace {
+
+constexpr int MAX_REGISTERED_CAPACITY = 240; /* registered_capacity is 8 bits wide */
+constexpr int REGISTERED_GROWTH = 16;
+constexpr double LOCK_TIMEOUT = 2.0;         /* seconds, for every bounded lock wait */
+constexpr double DEFAULT_TIMEOUT = 86400000; /* 1000 days: a NULL wait timeout */
+
+const int ERRCODE_ALERT_LOCK = MAKE_SQLSTATE('3', '0', '0', '0', '1');
+
+/* This session's lock entry, once registration has created it. */
+alert_lock *own_lock = nullptr;
+bool exit_cleanup_armed = false;
+
+/* ---- errors ---- */
+
+void raise_null_event_name()
+{
+    ereport(ERROR,
+            (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED),
+             errmsg("event name is NULL"),
+             errdetail("Eventname may not be NULL.")));
+}
+
+void raise_lock_table_full()
+{
+    ereport(ERROR,
+            (errcode(ERRCODE_ALERT_LOCK),
+             errmsg("lock request error"),
+             errdetail("Failed to create session lock."),
+             errhint("There are too many collaborating sessions. Increase MAX_LOCKS in 'pipe'.")));
+}
+
+void raise_lock_timeout()
+{
+    ereport(ERROR,
+            (errcode(ERRCODE_ALERT_LOCK),
+             errmsg("lock request error"),
+             errdetail("Failed exclusive locking of shared memory."),
+             errhint("Restart PostgreSQL server.")));
+}
+
+/* The pool's own exhaustion error, raised after a failed alloc_block has been undone. */
+void raise_pool_exhausted(Size size)
+{
+    ereport(ERROR,
+            (errcode(ERRCODE_OUT_OF_MEMORY),
+             errmsg("out of memory"),
+             errdetail("Failed while allocation block %lu bytes in shared memory.",
+                       static_cast<unsigned long>(size)),
+             errhint("Increase SHMEMMSGSZ and recompile package.")));
+}
+
+/*
+ * The bounded wait of register, remove, removeall, the commit trigger and exit cleanup.  A
+ * conditional acquire keeps the bound real: a plain acquire could sleep uninterruptibly behind
+ * a session that keeps the lock across calls.
+ */
+bool lock_region_bounded()
+{
+    return ora_poll_loop(LOCK_TIMEOUT, []() { return ora_try_lock_shmem(); });
+}
+
+void lock_region_or_fail()
+{
+    if (!lock_region_bounded())
+        raise_lock_timeout();
+}
+
+/* ---- shared data, all under the region lock ---- */
+
+bool name_matches(const text *name, const char *str)
+{
+    int len = VARSIZE_ANY_EXHDR(name);
+
+    return strncmp(VARDATA_ANY(name), str, len) == 0 && str[len] == '\0';
+}
+
+/* Equal messages: both absent, or both present with the same bytes. */
+bool same_message(const text *message, const char *str)
+{
+    if (message == nullptr || str == nullptr)
+        return message == nullptr && str == nullptr;
+    return name_matches(message, str);
+}
+
+void release_session(int code, Datum arg);
+
+alert_lock *find_lock(int32 sn, bool create)
+{
+    if (own_lock != nullptr)
+        return own_lock;
+
+    alert_lock *free_entry = nullptr;
+    for (int i = 0; i < MAX_LOCKS; i++)
+    {
+        alert_lock *entry = &session_lock_table[i];
+        if (entry->session_number == sn)
+            return entry;
+        if (free_entry == nullptr && entry->session_number == -1)
+            free_entry = entry;
+    }
+
+    if (!create)
+        return nullptr;
+    if (free_entry == nullptr)
+        raise_lock_table_full();
+
+    free_entry->session_number = sn;
+    free_entry->inbox = nullptr;
+    own_lock = free_entry;
+    return free_entry;
+}
+
+alert_event *find_event(const text *name, bool create, int *event_index)
+{
+    for (int i = 0; i < MAX_EVENTS; i++)
+    {
+        alert_event *ev = &event_table[i];
+        if (ev->name != nullptr && name_matches(name, ev->name))
+        {
+            *event_index = i;
+            return ev;
+        }
+    }
+
+    if (!create)
+        return nullptr;
+
+    for (int i = 0; i < MAX_EVENTS; i++)
+    {
+        alert_event *ev = &event_table[i];
+        if (ev->name == nullptr)
+        {
+            ev->name = ora_scstring(name);
+            ev->registered_capacity = 0;
+            ev->registered_sessions = nullptr;
+            ev->pending = nullptr;
+            ev->registered_count = 0;
+            *event_index = i;
+            return ev;
+        }
+    }
+
+    ereport(ERROR,
+            (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
+             errmsg("event registeration error"),
+             errdetail("Too many registered events."),
+             errhint("There are too many collaborating sessions. Increase MAX_EVENTS in 'pipe'.")));
+    return nullptr; /* not reached */
+}
+
+/* Frees an event entry nobody is registered for; its pending alerts are gone by then. */
+void free_event(alert_event *ev)
+{
+    if (ev->registered_sessions != nullptr)
+        ora_sfree(ev->registered_sessions);
+    ora_sfree(ev->name);
+    ev->registered_sessions = nullptr;
+    ev->name = nullptr;
+    ev->registered_count = 0;
+}
+
+void register_event(const text *name)
+{
+    find_lock(session_number, true);
+
+    int event_index;
+    alert_event *ev = find_event(name, true, &event_index);
+
+    int free_slot = -1;
+    for (int i = 0; i < ev->registered_capacity; i++)
+    {
+        if (ev->registered_sessions[i] == session_number)
+            return;
+        if (free_slot < 0 && ev->registered_sessions[i] == -1)
+            free_slot = i;
+    }
+
+    if (free_slot >= 0)
+    {
+        ev->registered_sessions[free_slot] = session_number;
+        ev->registered_count++;
+        return;
+    }
+
+    /* A new event entry must not stay behind, named but empty, when growing fails. */
+    if (ev->registered_capacity >= MAX_REGISTERED_CAPACITY)
+    {
+        if (ev->registered_count == 0)
+            free_event(ev);
+        raise_lock_table_full();
+    }
+
+    int capacity = ev->registered_capacity + REGISTERED_GROWTH;
+    Size size = capacity * sizeof(int32);
+    auto *slots = static_cast<int32 *>(alloc_block(size));
+    if (slots == nullptr)
+    {
+        if (ev->registered_count == 0)
+            free_event(ev);
+        raise_pool_exhausted(size);
+    }
+
+    for (int i = 0; i < capacity; i++)
+        slots[i] = i < ev->registered_capacity ? ev->registered_sessions[i] : -1;
+    if (ev->registered_sessions != nullptr)
+        ora_sfree(ev->registered_sessions);
+
+    slots[ev->registered_capacity] = session_number;
+    ev->registered_sessions = slots;
+    ev->registered_capacity = static_cast<uint8>(capacity);
+    ev->registered_count++;
+}
+
+void unregister_session(int event_index)
+{
+    alert_event *ev = &event_table[event_index];
+
+    if (ev->registered_count <= 0)
+        return;
+    for (int i = 0; i < ev->registered_capacity; i++)
+    {
+        if (ev->registered_sessions[i] == session_number)
+        {
+            ev->registered_sessions[i] = -1;
+            ev->registered_count--;
+            break;
+        }
+    }
+    if (ev->registered_count == 0)
+        free_event(ev);
+}
+
+/* This session is done with the alert; the last recipient frees it. */
+void release_recipient(pending_alert *alert)
+{
+    bool others = false;
+
+    for (int i = 0; i < alert->recipient_count; i++)
+    {
+        if (alert->recipients[i] == session_number)
+            alert->recipients[i] = -1;
+        else if (alert->recipients[i] != -1)
+            others = true;
+    }
+    if (others)
+        return;
+
+    alert_event *ev = &event_table[alert->event_index];
+    if (alert->prev != nullptr)
+        alert->prev->next = alert->next;
+    else
+        ev->pending = alert->next;
+    if (alert->next != nullptr)
+        alert->next->prev = alert->prev;
+
+    ora_sfree(alert->recipients);
+    if (alert->text != nullptr)
+        ora_sfree(alert->text);
+    ora_sfree(alert);
+}
+
+/* Modes of take_pending_alert, combined as bits. */
+constexpr int TAKE_PLAIN = 0;
+constexpr int TAKE_ANY = 1;             /* stop at the first entry whatever its event */
+constexpr int TAKE_DISCARD_ALL = 2;     /* consume every entry considered, stop at none */
+constexpr int TAKE_ONLY_THIS_EVENT = 4; /* leave entries of other events in place */
+
+/*
+ * Consumes inbox entries of this session from the oldest on and stops at the first one
+ * wanted (of event_index, or any with TAKE_ANY).  Returns whether it stopped at one; its
+ * message (null when the signal had none) and, if asked, its event name are copied into the
+ * caller's memory context before anything is freed.
+ */
+bool take_pending_alert(int event_index, int flags, text **message, char **event_name)
+{
+    *message = nullptr;
+    if (event_name != nullptr)
+        *event_name = nullptr;
+
+    alert_lock *lock = find_lock(session_number, false);
+    if (lock == nullptr)
+        return false;
+
+    inbox_entry *kept = nullptr; /* the last entry left in place */
+    inbox_entry *entry = lock->inbox;
+    while (entry != nullptr)
+    {
+        inbox_entry *next = entry->next;
+
+        if ((flags & TAKE_ONLY_THIS_EVENT) && entry->event_index != event_index)
+        {
+            kept = entry;
+            entry = next;
+            continue;
+        }
+
+        bool wanted = !(flags & TAKE_DISCARD_ALL) &&
+                      ((flags & TAKE_ANY) || entry->event_index == event_index);
+        if (wanted)
+        {
+            if (entry->alert->text != nullptr)
+                *message = cstring_to_text(entry->alert->text);
+            const char *name = event_table[entry->event_index].name;
+            if (event_name != nullptr && name != nullptr)
+                *event_name = pstrdup(name);
+        }
+
+        release_recipient(entry->alert);
+        if (kept != nullptr)
+            kept->next = next;
+        else
+            lock->inbox = next;
+        ora_sfree(entry);
+
+        if (wanted)
+            return true;
+        entry = next;
+    }
+    return false;
+}
+
+/* What dbms_alert.removeall does for this session. */
+void remove_all_registrations()
+{
+    text *unused;
+
+    for (int i = 0; i < MAX_EVENTS; i++)
+    {
+        if (event_table[i].name == nullptr)
+            continue;
+        take_pending_alert(i, TAKE_DISCARD_ALL | TAKE_ONLY_THIS_EVENT, &unused, nullptr);
+        unregister_session(i);
+    }
+}
+
+/*
+ * Exit callback of a registered backend: drops its registrations and inbox as removeall
+ * does and frees its lock entry.  The lock wait is bounded, so exit is never held up for
+ * long; if the lock cannot be had, the entries stay behind.
+ */
+void release_session(int code, Datum arg)
+{
+    if (own_lock == nullptr || !lock_region_bounded())
+        return;
+
+    text *unused;
+    remove_all_registrations();
+    /* Entries of events nobody is registered for any more cannot exist; drop any anyway. */
+    take_pending_alert(-1, TAKE_DISCARD_ALL, &unused, nullptr);
+    own_lock->session_number = -1;
+    own_lock->inbox = nullptr;
+    own_lock = nullptr;
+    ora_unlock_shmem();
+}
+
+/* Registered before the first lock entry exists, outside the region lock. */
+void arm_exit_cleanup()
+{
+    if (exit_cleanup_armed)
+        return;
+    before_shmem_exit(release_session, 0);
+    exit_cleanup_armed = true;
+}
+
+/* Frees the blocks of a partly built alert; nulls are skipped. */
+void free_blocks(void **blocks, int n)
+{
+    for (int i = 0; i < n; i++)
+        if (blocks[i] != nullptr)
+            ora_sfree(blocks[i]);
+}
+
+void *alloc_or_undo(Size size, void **blocks, int n)
+{
+    void *block = alloc_block(size);
+    if (block == nullptr)
+    {
+        free_blocks(blocks, n);
+        raise_pool_exhausted(size);
+    }
+    return block;
+}
+
+/*
+ * Puts a committed signal into shared memory for every session registered for the event.
+ * Every block is allocated before anything is linked, so a full pool leaves the shared data
+ * as it was.
+ */
+void queue_alert(const text *event, const text *message)
+{
+    int event_index;
+    alert_event *ev = find_event(event, false, &event_index);
+
+    if (ev == nullptr || ev->registered_count <= 0)
+        return;
+
+    pending_alert *last = nullptr;
+    for (pending_alert *p = ev->pending; p != nullptr; p = p->next)
+    {
+        if (same_message(message, p->text))
+            return;
+        last = p;
+    }
+
+    /* blocks: the alert, its recipients, its text, then one inbox entry per recipient */
+    int count = ev->registered_count;
+    auto **blocks = static_cast<void **>(palloc0((count + 3) * sizeof(void *)));
+    auto **boxes = static_cast<alert_lock **>(palloc0(count * sizeof(alert_lock *)));
+
+    auto *alert = static_cast<pending_alert *>(alloc_or_undo(sizeof(pending_alert), blocks, 0));
+    blocks[0] = alert;
+    auto *recipients = static_cast<int32 *>(alloc_or_undo(count * sizeof(int32), blocks, 1));
+    blocks[1] = recipients;
+    char *copy = nullptr;
+    if (message != nullptr)
+    {
+        Size n = VARSIZE_ANY_EXHDR(message);
+        copy = static_cast<char *>(alloc_or_undo(n + 1, blocks, 2));
+        memcpy(copy, VARDATA_ANY(message), n);
+        copy[n] = '\0';
+        blocks[2] = copy;
+    }
+
+    /* Only sessions with a lock entry become recipients: only they can take the alert. */
+    int filled = 0;
+    for (int i = 0; i < ev->registered_capacity && filled < count; i++)
+    {
+        int32 sn = ev->registered_sessions[i];
+        if (sn == -1)
+            continue;
+        for (int j = 0; j < MAX_LOCKS; j++)
+        {
+            if (session_lock_table[j].session_number == sn)
+            {
+                blocks[3 + filled] = alloc_or_undo(sizeof(inbox_entry), blocks, 3 + filled);
+                boxes[filled] = &session_lock_table[j];
+                recipients[filled] = sn;
+                filled++;
+                break;
+            }
+        }
+    }
+    for (int i = filled; i < count; i++)
+        recipients[i] = -1;
+
+    alert->text = copy;
+    alert->event_index = static_cast<uint8>(event_index);
+    alert->recipients = recipients;
+    alert->recipient_count = count;
+    alert->next = nullptr;
+    alert->prev = last;
+
+    for (int i = 0; i < filled; i++)
+    {
+        auto *entry = static_cast<inbox_entry *>(blocks[3 + i]);
+        entry->alert = alert;
+        entry->event_index = alert->event_index;
+        entry->next = nullptr;
+
+        inbox_entry **tail = &boxes[i]->inbox;
+        while (*tail != nullptr)
+            tail = &(*tail)->next;
+        *tail = entry;
+    }
+
+    if (last != nullptr)
+        last->next = alert;
+    else
+        ev->pending = alert;
+
+    pfree(blocks);
+    pfree(boxes);
+}
+
+/* ---- results ---- */
+
+Datum build_row(FunctionCallInfo fcinfo, char **values)
+{
+    TupleDesc tupdesc;
+
+    if (get_call_result_type(fcinfo, nullptr, &tupdesc) != TYPEFUNC_COMPOSITE)
+        elog(ERROR, "return type must be a row type");
+    AttInMetadata *meta = TupleDescGetAttInMetadata(BlessTupleDesc(tupdesc));
+    return HeapTupleGetDatum(BuildTupleFromCStrings(meta, values));
+}
+
+double wait_timeout(FunctionCallInfo fcinfo, int arg)
+{
+    return PG_ARGISNULL(arg) ? DEFAULT_TIMEOUT : PG_GETARG_FLOAT8(arg);
+}
+
+/* ---- signalling through the session's temporary table ---- */
+
+/*
+ * The table is looked up in this session's own temporary schema and named through pg_temp,
+ * so a table of the same name elsewhere on the search path can neither swallow the signals
+ * nor receive them.
+ */
+constexpr const char *FIND_SIGNAL_TABLE =
+    "SELECT 1 FROM pg_catalog.pg_class c WHERE c.relnamespace = pg_catalog.pg_my_temp_schema() "
+    "AND c.relkind = 'r' AND c.relname = 'ora_alerts'";
+constexpr const char *CREATE_SIGNAL_TABLE[] = {
+    "CREATE TEMP TABLE ora_alerts(event pg_catalog.text, message pg_catalog.text)",
+    "REVOKE ALL ON TABLE pg_temp.ora_alerts FROM PUBLIC",
+    "CREATE CONSTRAINT TRIGGER ora_alert_signal AFTER INSERT ON pg_temp.ora_alerts "
+    "INITIALLY DEFERRED FOR EACH ROW EXECUTE PROCEDURE dbms_alert.defered_signal()",
+};
+constexpr const char *INSERT_SIGNAL =
+    "INSERT INTO pg_temp.ora_alerts(event, message) VALUES ($1, $2)";
+
+void raise_spi_execute(const char *sql)
+{
+    ereport(ERROR,
+            (errcode(ERRCODE_INTERNAL_ERROR),
+             errmsg("SPI execute error"),
+             errdetail("Can't execute %s.", sql)));
+}
+
+/* Creates the table and its trigger at the session's first signal (again if dropped). */
+void ensure_signal_table()
+{
+    if (SPI_execute(FIND_SIGNAL_TABLE, false, 1) != SPI_OK_SELECT)
+        raise_spi_execute(FIND_SIGNAL_TABLE);
+    if (SPI_processed > 0)
+        return;
+
+    for (const char *sql : CREATE_SIGNAL_TABLE)
+        if (SPI_execute(sql, false, 0) != SPI_OK_UTILITY)
+            raise_spi_execute(sql);
+}
+
+void raise_trigger_error(const char *message)
+{
+    ereport(ERROR, (errcode(ERRCODE_TRIGGERED_ACTION_EXCEPTION), errmsg("%s", message)));
+}
+
+/* A column of the trigger's table, by name; system columns do not count. */
+int trigger_column(TupleDesc tupdesc, const char *name, const char *missing)
+{
+    int column = SPI_fnumber(tupdesc, name);
+    if (column <= 0)
+        raise_trigger_error(missing);
+    return column;
+}
+
+/* The column's value as text, whatever the column's type; null for NULL. */
+text *trigger_value(HeapTuple tuple, TupleDesc tupdesc, int column)
+{
+    char *value = SPI_getvalue(tuple, tupdesc, column);
+    return value == nullptr ? nullptr : cstring_to_text(value);
+}
+
+} // namespace
+
+ZARVIK_FUNCTION(dbms_alert_register)
+{
+    text *name = PG_GETARG_TEXT_PP(0);
+
+    arm_exit_cleanup();
+    lock_region_or_fail();
+    register_event(name);
+    ora_unlock_shmem();
+    PG_RETURN_VOID();
+}
+
+ZARVIK_FUNCTION(dbms_alert_remove)
+{
+    text *name = PG_GETARG_TEXT_PP(0);
+    int event_index;
+    text *unused;
+
+    lock_region_or_fail();
+    if (find_event(name, false, &event_index) != nullptr)
+    {
+        take_pending_alert(event_index, TAKE_DISCARD_ALL | TAKE_ONLY_THIS_EVENT, &unused, nullptr);
+        unregister_session(event_index);
+    }
+    ora_unlock_shmem();
+    PG_RETURN_VOID();
+}
+
+ZARVIK_FUNCTION(dbms_alert_removeall)
+{
+    lock_region_or_fail();
+    remove_all_registrations();
+    ora_unlock_shmem();
+    PG_RETURN_VOID();
+}
+
+ZARVIK_FUNCTION(dbms_alert_waitone)
+{
+    if (PG_ARGISNULL(0))
+        raise_null_event_name();
+
+    text *name = PG_GETARG_TEXT_PP(0);
+    text *message = nullptr;
+
+    bool received = ora_poll_loop(wait_timeout(fcinfo, 1), [&]() {
+        if (!ora_lock_shmem())
+            return false;
+        int event_index;
+        bool taken = find_event(name, false, &event_index) != nullptr &&
+                     take_pending_alert(event_index, TAKE_PLAIN, &message, nullptr);
+        ora_unlock_shmem();
+        return taken;
+    });
+
+    char *values[2] = {
+        received && message != nullptr ? text_to_cstring(message) : nullptr,
+        const_cast<char *>(received ? "0" : "1"),
+    };
+    return build_row(fcinfo, values);
+}
+
+ZARVIK_FUNCTION(dbms_alert_waitany)
+{
+    text *message = nullptr;
+    char *event_name = nullptr;
+
+    bool received = ora_poll_loop(wait_timeout(fcinfo, 0), [&]() {
+        if (!ora_lock_shmem())
+            return false;
+        bool taken = take_pending_alert(-1, TAKE_ANY, &message, &event_name);
+        ora_unlock_shmem();
+        return taken;
+    });
+
+    char *values[3] = {
+        received ? event_name : nullptr,
+        received && message != nullptr ? text_to_cstring(message) : nullptr,
+        const_cast<char *>(received ? "0" : "1"),
+    };
+    return build_row(fcinfo, values);
+}
+
+ZARVIK_FUNCTION(dbms_alert_set_defaults)
+{
+    ereport(ERROR,
+            (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
+             errmsg("feature not supported"),
+             errdetail("Sensitivity isn't supported.")));
+    PG_RETURN_VOID();
+}
+
+ZARVIK_FUNCTION(dbms_alert_signal)
+{
+    if (PG_ARGISNULL(0))
+        raise_null_event_name();
+
+    if (SPI_connect() < 0)
+        ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("SPI_connect failed")));
+
+    ensure_signal_table();
+
+    Oid argtypes[2] = {TEXTOID, TEXTOID};
+    SPIPlanPtr plan = SPI_prepare(INSERT_SIGNAL, 2, argtypes);
+    if (plan == nullptr)
+        ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("SPI_prepare failed")));
+
+    Datum values[2] = {PG_GETARG_DATUM(0), PG_ARGISNULL(1) ? Datum(0) : PG_GETARG_DATUM(1)};
+    char nulls[2] = {' ', PG_ARGISNULL(1) ? 'n' : ' '};
+    if (SPI_execute_plan(plan, values, nulls, false, 1) != SPI_OK_INSERT)
+        ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("can't execute sql")));
+
+    SPI_finish();
+    PG_RETURN_VOID();
+}
+
+ZARVIK_FUNCTION(dbms_alert_defered_signal)
+{
+    if (!CALLED_AS_TRIGGER(fcinfo))
+        raise_trigger_error("not called by trigger manager");
+
+    auto *trigdata = reinterpret_cast<TriggerData *>(fcinfo->context);
+    /* A statement-level call has no row to read. */
+    if (!TRIGGER_FIRED_BY_INSERT(trigdata->tg_event) || !TRIGGER_FIRED_FOR_ROW(trigdata->tg_event))
+        raise_trigger_error("not called on valid event");
+
+    if (SPI_connect() < 0)
+        raise_trigger_error("SPI_connect failed");
+
+    Relation rel = trigdata->tg_relation;
+    if (strcmp(RelationGetRelationName(rel), "ora_alerts") != 0)
+        raise_trigger_error("not called with valid relation");
+
+    TupleDesc tupdesc = RelationGetDescr(rel);
+    HeapTuple row = trigdata->tg_trigtuple;
+    int event_column = trigger_column(tupdesc, "event", "attribute event not found");
+    int message_column = trigger_column(tupdesc, "message", "attribute message not found");
+
+    text *event = trigger_value(row, tupdesc, event_column);
+    if (event == nullptr)
+        raise_null_event_name();
+    text *message = trigger_value(row, tupdesc, message_column);
+
+    lock_region_or_fail();
+    queue_alert(event, message);
+    ora_unlock_shmem();
+
+    /* The row is spent: remove it from the very table the trigger fired on. */
+    const char *table = quote_qualified_identifier(get_namespace_name(RelationGetNamespace(rel)),
+                                                   RelationGetRelationName(rel));
+    char *sql = psprintf("DELETE FROM %s WHERE ctid = $1", table);
+    Oid argtypes[1] = {TIDOID};
+    SPIPlanPtr plan = SPI_prepare(sql, 1, argtypes);
+    if (plan == nullptr)
+        raise_trigger_error("SPI_prepare failed");
+
+    Datum values[1] = {PointerGetDatum(&row->t_self)};
+    if (SPI_execute_plan(plan, values, nullptr, false, 1) != SPI_OK_DELETE)
+        raise_trigger_error("can't execute sql");
+
+    SPI_finish();
+    return PointerGetDatum(row);
+}
