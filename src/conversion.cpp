@@ -10,6 +10,7 @@
 extern "C" {
 #include "catalog/pg_collation.h"
 #include "utils/pg_locale.h"
+#include "utils/timestamp.h"
 }
 
 namespace {
@@ -344,6 +345,10 @@ ZARVIK_FUNCTION(zarvik_to_char_timestamp)
 {
     Datum ts = PG_GETARG_DATUM(0);
 
+    /* The server's formatting gives no text for an infinite value: neither do we. */
+    if (zarvik_nls_date_format != nullptr && zarvik_nls_date_format[0] != '\0' &&
+        TIMESTAMP_NOT_FINITE(DatumGetTimestamp(ts)))
+        PG_RETURN_NULL();
     if (zarvik_nls_date_format != nullptr && zarvik_nls_date_format[0] != '\0')
         /* The collation only matters to the TM (localised names) prefix. */
         return DirectFunctionCall2Coll(timestamp_to_char, DEFAULT_COLLATION_OID, ts,

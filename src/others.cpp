@@ -314,6 +314,13 @@ ZARVIK_FUNCTION(zarvik_dump)
     get_typlenbyval(type, &typlen, &typbyval);
 
     Datum value = PG_GETARG_DATUM(0);
+    /*
+     * A value kept out of line or compressed is brought back first: its stored form there is a
+     * TOAST pointer or compressed bytes, not the value.  Inline values keep their header as is.
+     */
+    if (typlen == -1 && (VARATT_IS_EXTERNAL(DatumGetPointer(value)) ||
+                         VARATT_IS_COMPRESSED(DatumGetPointer(value))))
+        value = PointerGetDatum(PG_DETOAST_DATUM_PACKED(value));
     Size size = datumGetSize(value, typbyval, typlen);
 
     StringInfoData out;

@@ -37,6 +37,9 @@ SELECT n, oracle.to_char(n) FROM (VALUES (1.500), (2.000), (100), (0.0), (-10.10
 SELECT oracle.to_char('2024-02-29 13:14:15'::timestamp) AS unset;
 SET zarvik.nls_date_format = 'YYYY-MM-DD';
 SELECT oracle.to_char('2024-02-29 13:14:15'::timestamp) AS formatted;
+-- An infinite timestamp has no formatted text: NULL, as the server's own to_char gives.
+SELECT oracle.to_char('infinity'::timestamp) IS NULL AS infinite,
+       oracle.to_char('-infinity'::timestamp) IS NULL AS minus_infinite;
 SET zarvik.nls_date_format = '';
 SELECT oracle.to_char('2024-02-29 13:14:15'::timestamp) AS empty;
 RESET zarvik.nls_date_format;

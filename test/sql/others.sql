@@ -60,6 +60,9 @@ SELECT dump('ab'::text, 17) AS chars, dump('2000-01-02'::date) AS date;
 CREATE TEMP TABLE dumped (s text);
 INSERT INTO dumped VALUES ('ab');
 SELECT dump(s, 16) AS short_header FROM dumped;
+-- A value stored out of line is dumped as the value, not as its TOAST pointer.
+INSERT INTO dumped VALUES (repeat('abc', 100000));
+SELECT substr(dump(s), 1, 42) AS out_of_line FROM dumped WHERE length(s) > 2;
 DROP TABLE dumped;
 SELECT * FROM zk_error($$SELECT dump(1, 2)$$);
 SELECT * FROM zk_error($$SELECT dump(NULL::int)$$);
