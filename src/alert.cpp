@@ -86,17 +86,6 @@ void raise_lock_timeout()
              errhint("Restart PostgreSQL server.")));
 }
 
-/* The pool's own exhaustion error, raised after a failed alloc_block has been undone. */
-void raise_pool_exhausted(Size size)
-{
-    ereport(ERROR,
-            (errcode(ERRCODE_OUT_OF_MEMORY),
-             errmsg("out of memory"),
-             errdetail("Failed while allocation block %lu bytes in shared memory.",
-                       static_cast<unsigned long>(size)),
-             errhint("Increase SHMEMMSGSZ and recompile package.")));
-}
-
 /*
  * The bounded wait of register, remove, removeall, the commit trigger and exit cleanup.  A
  * conditional acquire keeps the bound real: a plain acquire could sleep uninterruptibly behind

@@ -201,16 +201,22 @@ void *alloc_block(Size size)
     return pool_alloc(pool, r);
 }
 
+void raise_pool_exhausted(Size size)
+{
+    ereport(ERROR,
+            (errcode(ERRCODE_OUT_OF_MEMORY),
+             errmsg("out of memory"),
+             errdetail("Failed while allocation block %lu bytes in shared memory.",
+                       static_cast<unsigned long>(size)),
+             errhint("Increase SHMEMMSGSZ and recompile package.")));
+    pg_unreachable();
+}
+
 void *salloc(Size size)
 {
     void *block = alloc_block(size);
     if (block == nullptr)
-        ereport(ERROR,
-                (errcode(ERRCODE_OUT_OF_MEMORY),
-                 errmsg("out of memory"),
-                 errdetail("Failed while allocation block %lu bytes in shared memory.",
-                           static_cast<unsigned long>(size)),
-                 errhint("Increase SHMEMMSGSZ and recompile package.")));
+        raise_pool_exhausted(size);
     return block;
 }
 

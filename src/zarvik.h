@@ -141,6 +141,7 @@ bool ora_poll_loop(double timeout_seconds, Attempt attempt)
 /* The block pool (shmmc.cpp); every call expects the region lock to be held. */
 void *alloc_block(Size size);           /* null when nothing fits */
 void *salloc(Size size);                /* ERROR 53200 when nothing fits */
+[[noreturn]] void raise_pool_exhausted(Size size); /* that ERROR, for callers of alloc_block */
 void ora_sfree(void *ptr);              /* ERROR XX000 for an address that is no block */
 char *ora_sstrcpy(const char *str);     /* pool copy of a NUL-terminated string */
 char *ora_scstring(const text *str);    /* pool copy of a text's bytes plus a NUL */
