@@ -11,8 +11,9 @@
  * do so frees the alert.
  *
  * Signals are transactional: dbms_alert.signal only inserts a row into the session's
- * temporary table ora_alerts, and the deferred constraint trigger on it moves the alert into
- * shared memory when the transaction commits.
+ * temporary table ora_alerts; the deferred constraint trigger on it checks the row and records
+ * the signal with the transaction, and the commit moves all of the transaction's signals into
+ * shared memory at once, after everything else that can make the commit fail.
  *
  * A session's registrations, inbox and lock entry are released when its backend exits, so
  * that alerts for dead sessions do not pile up in the pool and the lock table counts only
@@ -21,6 +22,7 @@
 #include "zarvik.h"
 
 extern "C" {
+#include "access/xact.h"
 #include "commands/trigger.h"
 #include "executor/spi.h"
 #include "storage/ipc.h"
@@ -87,7 +89,7 @@ void raise_lock_timeout()
 }
 
 /*
- * The bounded wait of register, remove, removeall, the commit trigger and exit cleanup.  A
+ * The bounded wait of register, remove, removeall, the commit of signals and exit cleanup.  A
  * conditional acquire keeps the bound real: a plain acquire could sleep uninterruptibly behind
  * a session that keeps the lock across calls.
  */
@@ -407,60 +409,69 @@ void free_blocks(void **blocks, int n)
             ora_sfree(blocks[i]);
 }
 
-void *alloc_or_undo(Size size, void **blocks, int n)
+/* A request the pool can never serve, so that nothing is allocated before it would fail. */
+bool any_too_large(const Size *sizes, int n, Size *failed)
 {
-    void *block = alloc_block(size);
-    if (block == nullptr)
+    for (int i = 0; i < n; i++)
     {
-        free_blocks(blocks, n);
-        raise_pool_exhausted(size);
+        if (!pool_request_fits(sizes[i]))
+        {
+            *failed = sizes[i];
+            return true;
+        }
     }
-    return block;
+    return false;
 }
 
 /*
  * Puts a committed signal into shared memory for every session registered for the event.
- * Every block is allocated before anything is linked, so a full pool leaves the shared data
- * as it was.
+ * Every block is allocated before anything is linked and nothing here raises, so a request
+ * the pool cannot serve leaves the shared data as it was: the result is false with the size
+ * that failed in *failed.  *queued receives the new alert, or null when the signal left no
+ * trace (nobody registered, or merged into an equal pending alert).
  */
-void queue_alert(const text *event, const text *message)
+bool queue_alert(const text *event, const text *message, pending_alert **queued, Size *failed)
 {
+    *queued = nullptr;
+
     int event_index;
     alert_event *ev = find_event(event, false, &event_index);
 
     if (ev == nullptr || ev->registered_count <= 0)
-        return;
+        return true;
 
     pending_alert *last = nullptr;
     for (pending_alert *p = ev->pending; p != nullptr; p = p->next)
     {
         if (same_message(message, p->text))
-            return;
+            return true;
         last = p;
     }
 
-    /* blocks: the alert, its recipients, its text, then one inbox entry per recipient */
     int count = ev->registered_count;
+    Size text_size = message != nullptr ? VARSIZE_ANY_EXHDR(message) + 1 : 0;
+    const Size sizes[] = {sizeof(pending_alert), count * sizeof(int32), sizeof(inbox_entry),
+                          text_size};
+    if (any_too_large(sizes, message != nullptr ? 4 : 3, failed))
+        return false;
+
+    /* blocks: the alert, its recipients, its text, then one inbox entry per recipient */
     auto **blocks = static_cast<void **>(palloc0((count + 3) * sizeof(void *)));
     auto **boxes = static_cast<alert_lock **>(palloc0(count * sizeof(alert_lock *)));
+    auto take = [&](int slot, Size size) {
+        blocks[slot] = alloc_block(size);
+        if (blocks[slot] == nullptr)
+            *failed = size;
+        return blocks[slot] != nullptr;
+    };
 
-    auto *alert = static_cast<pending_alert *>(alloc_or_undo(sizeof(pending_alert), blocks, 0));
-    blocks[0] = alert;
-    auto *recipients = static_cast<int32 *>(alloc_or_undo(count * sizeof(int32), blocks, 1));
-    blocks[1] = recipients;
-    char *copy = nullptr;
-    if (message != nullptr)
-    {
-        Size n = VARSIZE_ANY_EXHDR(message);
-        copy = static_cast<char *>(alloc_or_undo(n + 1, blocks, 2));
-        memcpy(copy, VARDATA_ANY(message), n);
-        copy[n] = '\0';
-        blocks[2] = copy;
-    }
+    bool ok = take(0, sizeof(pending_alert)) && take(1, count * sizeof(int32)) &&
+              (message == nullptr || take(2, text_size));
 
     /* Only sessions with a lock entry become recipients: only they can take the alert. */
     int filled = 0;
-    for (int i = 0; i < ev->registered_capacity && filled < count; i++)
+    auto *recipients = static_cast<int32 *>(blocks[1]);
+    for (int i = 0; ok && i < ev->registered_capacity && filled < count; i++)
     {
         int32 sn = ev->registered_sessions[i];
         if (sn == -1)
@@ -469,13 +480,28 @@ void queue_alert(const text *event, const text *message)
         {
             if (session_lock_table[j].session_number == sn)
             {
-                blocks[3 + filled] = alloc_or_undo(sizeof(inbox_entry), blocks, 3 + filled);
+                ok = take(3 + filled, sizeof(inbox_entry));
                 boxes[filled] = &session_lock_table[j];
                 recipients[filled] = sn;
                 filled++;
                 break;
             }
         }
+    }
+    if (!ok)
+    {
+        free_blocks(blocks, count + 3);
+        pfree(blocks);
+        pfree(boxes);
+        return false;
+    }
+
+    auto *alert = static_cast<pending_alert *>(blocks[0]);
+    char *copy = static_cast<char *>(blocks[2]);
+    if (copy != nullptr)
+    {
+        memcpy(copy, VARDATA_ANY(message), text_size - 1);
+        copy[text_size - 1] = '\0';
     }
     for (int i = filled; i < count; i++)
         recipients[i] = -1;
@@ -507,6 +533,204 @@ void queue_alert(const text *event, const text *message)
 
     pfree(blocks);
     pfree(boxes);
+    *queued = alert;
+    return true;
+}
+
+/* Takes back an alert queued under the lock still held: nobody can have seen it. */
+void unqueue_alert(pending_alert *alert)
+{
+    for (int i = 0; i < alert->recipient_count; i++)
+    {
+        int32 sn = alert->recipients[i];
+        if (sn == -1)
+            continue;
+        for (int j = 0; j < MAX_LOCKS; j++)
+        {
+            if (session_lock_table[j].session_number != sn)
+                continue;
+            for (inbox_entry **link = &session_lock_table[j].inbox; *link != nullptr;
+                 link = &(*link)->next)
+            {
+                inbox_entry *entry = *link;
+                if (entry->alert == alert)
+                {
+                    *link = entry->next;
+                    ora_sfree(entry);
+                    break;
+                }
+            }
+            break;
+        }
+    }
+
+    alert_event *ev = &event_table[alert->event_index];
+    if (alert->prev != nullptr)
+        alert->prev->next = alert->next;
+    else
+        ev->pending = alert->next;
+    if (alert->next != nullptr)
+        alert->next->prev = alert->prev;
+
+    ora_sfree(alert->recipients);
+    if (alert->text != nullptr)
+        ora_sfree(alert->text);
+    ora_sfree(alert);
+}
+
+/* ---- signals of the running transaction ---- */
+
+/*
+ * The trigger only records its row here; the whole transaction's signals go to shared memory
+ * together once the commit can no longer fail for other reasons (after every deferred
+ * trigger, foreign-key checks included), or not at all.  Entries live in
+ * TopTransactionContext and carry the nesting level of the (sub)transaction that fired the
+ * trigger, so that a rolled-back savepoint takes its signals with it.
+ */
+struct transaction_signal
+{
+    text *event;
+    text *message; /* null for a NULL message */
+    int nest_level;
+    transaction_signal *next;
+};
+
+transaction_signal *signals_head = nullptr;
+transaction_signal *signals_tail = nullptr;
+int signals_count = 0;
+bool transaction_callbacks_armed = false;
+
+void forget_signals()
+{
+    signals_head = nullptr;
+    signals_tail = nullptr;
+    signals_count = 0;
+}
+
+text *copy_to_transaction(const text *value)
+{
+    if (value == nullptr)
+        return nullptr;
+    Size size = VARSIZE_ANY(value);
+    auto *copy = static_cast<text *>(MemoryContextAlloc(TopTransactionContext, size));
+    memcpy(copy, value, size);
+    return copy;
+}
+
+void record_signal(const text *event, const text *message)
+{
+    auto *entry = static_cast<transaction_signal *>(
+        MemoryContextAlloc(TopTransactionContext, sizeof(transaction_signal)));
+    entry->event = copy_to_transaction(event);
+    entry->message = copy_to_transaction(message);
+    entry->nest_level = GetCurrentTransactionNestLevel();
+    entry->next = nullptr;
+    if (signals_tail != nullptr)
+        signals_tail->next = entry;
+    else
+        signals_head = entry;
+    signals_tail = entry;
+    signals_count++;
+}
+
+/*
+ * Queues the transaction's signals in insertion order, all or none: when the pool fails part
+ * way, the alerts already queued by this flush are taken back before the lock is released.
+ */
+void flush_signals()
+{
+    if (signals_head == nullptr)
+        return;
+
+    auto **queued = static_cast<pending_alert **>(palloc(signals_count * sizeof(pending_alert *)));
+    int n = 0;
+    Size failed = 0;
+    bool ok = true;
+
+    lock_region_or_fail();
+    for (transaction_signal *s = signals_head; s != nullptr; s = s->next)
+    {
+        pending_alert *alert;
+        if (!queue_alert(s->event, s->message, &alert, &failed))
+        {
+            ok = false;
+            break;
+        }
+        if (alert != nullptr)
+            queued[n++] = alert;
+    }
+    if (!ok)
+        while (n > 0)
+            unqueue_alert(queued[--n]);
+    ora_unlock_shmem();
+
+    pfree(queued);
+    forget_signals();
+    if (ok)
+        return;
+    if (!pool_request_fits(failed))
+        raise_request_too_large(failed);
+    raise_pool_exhausted(failed);
+}
+
+void on_transaction_event(XactEvent event, void *arg)
+{
+    switch (event)
+    {
+        case XACT_EVENT_PRE_COMMIT:
+        /* Signals of a table that may be prepared go out at PREPARE, as they always did. */
+        case XACT_EVENT_PRE_PREPARE:
+            flush_signals();
+            break;
+        case XACT_EVENT_COMMIT:
+        case XACT_EVENT_PARALLEL_COMMIT:
+        case XACT_EVENT_ABORT:
+        case XACT_EVENT_PARALLEL_ABORT:
+        case XACT_EVENT_PREPARE:
+            forget_signals();
+            break;
+        default:
+            break;
+    }
+}
+
+/* A committed savepoint hands its signals to its parent; a rolled-back one drops them. */
+void on_subtransaction_event(SubXactEvent event, SubTransactionId, SubTransactionId, void *arg)
+{
+    if (event != SUBXACT_EVENT_COMMIT_SUB && event != SUBXACT_EVENT_ABORT_SUB)
+        return;
+
+    int level = GetCurrentTransactionNestLevel();
+    transaction_signal *kept_tail = nullptr;
+    int kept = 0;
+    for (transaction_signal **link = &signals_head; *link != nullptr;)
+    {
+        transaction_signal *s = *link;
+        if (s->nest_level >= level)
+        {
+            if (event == SUBXACT_EVENT_ABORT_SUB)
+            {
+                *link = s->next;
+                pfree(s);
+                continue;
+            }
+            s->nest_level = level - 1;
+        }
+        kept_tail = s;
+        kept++;
+        link = &s->next;
+    }
+    signals_tail = kept_tail;
+    signals_count = kept;
+}
+
+void arm_transaction_callbacks()
+{
+    if (transaction_callbacks_armed)
+        return;
+    RegisterXactCallback(on_transaction_event, nullptr);
+    RegisterSubXactCallback(on_subtransaction_event, nullptr);
+    transaction_callbacks_armed = true;
 }
 
 /* ---- results ---- */
@@ -730,9 +954,8 @@ ZARVIK_FUNCTION(dbms_alert_defered_signal)
         raise_null_event_name();
     text *message = trigger_value(row, tupdesc, message_column);
 
-    lock_region_or_fail();
-    queue_alert(event, message);
-    ora_unlock_shmem();
+    arm_transaction_callbacks();
+    record_signal(event, message);
 
     /* The row is spent: remove it from the very table the trigger fired on. */
     const char *table = quote_qualified_identifier(get_namespace_name(RelationGetNamespace(rel)),

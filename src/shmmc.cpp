@@ -175,12 +175,7 @@ Size align_size(Size size)
 {
     Size r = size_class(size);
     if (r == 0)
-        ereport(ERROR,
-                (errcode(ERRCODE_OUT_OF_MEMORY),
-                 errmsg("too much large memory block request"),
-                 errdetail("Failed while allocation block %lu bytes in shared memory.",
-                           static_cast<unsigned long>(size)),
-                 errhint("Increase MAX_SIZE constant, fill table a_size and recompile package.")));
+        raise_request_too_large(size);
     return r;
 }
 
@@ -194,6 +189,22 @@ void raise_out_of_memory(int n)
 }
 
 } // namespace
+
+bool pool_request_fits(Size size)
+{
+    return size_class(size) != 0;
+}
+
+void raise_request_too_large(Size size)
+{
+    ereport(ERROR,
+            (errcode(ERRCODE_OUT_OF_MEMORY),
+             errmsg("too much large memory block request"),
+             errdetail("Failed while allocation block %lu bytes in shared memory.",
+                       static_cast<unsigned long>(size)),
+             errhint("Increase MAX_SIZE constant, fill table a_size and recompile package.")));
+    pg_unreachable();
+}
 
 void *alloc_block(Size size)
 {

@@ -139,7 +139,9 @@ bool ora_poll_loop(double timeout_seconds, Attempt attempt)
 }
 
 /* The block pool (shmmc.cpp); every call expects the region lock to be held. */
-void *alloc_block(Size size);           /* null when nothing fits */
+void *alloc_block(Size size);           /* null when nothing fits; ERROR 53200 when too large */
+bool pool_request_fits(Size size);      /* false for a request above the largest size class */
+[[noreturn]] void raise_request_too_large(Size size); /* alloc_block's ERROR for such a request */
 void *salloc(Size size);                /* ERROR 53200 when nothing fits */
 [[noreturn]] void raise_pool_exhausted(Size size); /* that ERROR, for callers of alloc_block */
 void ora_sfree(void *ptr);              /* ERROR XX000 for an address that is no block */

@@ -40,7 +40,7 @@ GROUP BY c.relname, c.relacl;
 SELECT tgdeferrable, tginitdeferred FROM pg_trigger WHERE tgname = 'ora_alert_signal';
 
 -- Before commit nothing is delivered; rollback drops the signal; SET CONSTRAINTS ... IMMEDIATE
--- delivers at once.
+-- checks the signal at once, but it is still delivered only at commit.
 SELECT * FROM dbms_alert.waitone('zk_self', 0);
 BEGIN;
 SELECT dbms_alert.signal('zk_self', 'rolled back');
@@ -50,8 +50,53 @@ SELECT * FROM dbms_alert.waitone('zk_self', 0);
 BEGIN;
 SELECT dbms_alert.signal('zk_self', 'immediate');
 SET CONSTRAINTS ora_alert_signal IMMEDIATE;
+SELECT count(*) AS rows_left FROM pg_temp.ora_alerts;
 SELECT * FROM dbms_alert.waitone('zk_self', 0);
 COMMIT;
+SELECT * FROM dbms_alert.waitone('zk_self', 0);
+
+-- A commit that fails delivers none of the transaction's signals: not when the pool cannot
+-- hold a later one, not when a deferred foreign-key check fails after the signal.
+BEGIN;
+SELECT dbms_alert.signal('zk_self', 'first-ok');
+SELECT dbms_alert.signal('zk_self', repeat('q', 40000));
+COMMIT;
+SELECT * FROM dbms_alert.waitone('zk_self', 0);
+CREATE TABLE public.zk_parent(id int PRIMARY KEY);
+CREATE TABLE public.zk_child(id int REFERENCES public.zk_parent DEFERRABLE INITIALLY DEFERRED);
+BEGIN;
+SELECT dbms_alert.signal('zk_self', 'before the key check');
+INSERT INTO public.zk_child VALUES (1);
+COMMIT;
+SELECT * FROM dbms_alert.waitone('zk_self', 0);
+DROP TABLE public.zk_child, public.zk_parent;
+-- Larger than any pool block: refused at commit; signalling goes on working.
+SELECT dbms_alert.signal('zk_self', repeat('z', 90000));
+SELECT dbms_alert.signal('zk_self', 'after the failures');
+SELECT * FROM dbms_alert.waitone('zk_self', 0);
+
+-- Savepoints: a rolled-back one takes its signals with it, also those its SET CONSTRAINTS
+-- already checked; a signal of the outer transaction checked inside a rolled-back savepoint
+-- is checked again at commit and delivered once; a released one hands its signals on.
+BEGIN;
+SAVEPOINT s1;
+SELECT dbms_alert.signal('zk_self', 'rolled back savepoint');
+SET CONSTRAINTS ora_alert_signal IMMEDIATE;
+ROLLBACK TO SAVEPOINT s1;
+SELECT dbms_alert.signal('zk_self', 'outer');
+SAVEPOINT s2;
+SET CONSTRAINTS ora_alert_signal IMMEDIATE;
+ROLLBACK TO SAVEPOINT s2;
+SAVEPOINT s3;
+SAVEPOINT s4;
+SELECT dbms_alert.signal('zk_self', 'released savepoint');
+SET CONSTRAINTS ora_alert_signal IMMEDIATE;
+RELEASE SAVEPOINT s4;
+RELEASE SAVEPOINT s3;
+COMMIT;
+SELECT * FROM dbms_alert.waitone('zk_self', 0);
+SELECT * FROM dbms_alert.waitone('zk_self', 0);
+SELECT * FROM dbms_alert.waitone('zk_self', 0);
 
 -- A table named ora_alerts elsewhere on the search path does not capture signals.
 CREATE TABLE public.ora_alerts(event text, message text);
