@@ -184,7 +184,8 @@ pad_plan plan_padding(const char *str, int str_len, int32 width, const char *fil
     int remaining = target - w;
     int fpos = 0;
     int pass_width = 0;
-    while (remaining > 0)
+    /* An empty fill adds nothing, even where control characters left the width below 0. */
+    while (remaining > 0 && fill_len > 0)
     {
         int clen = char_len(fill + fpos);
         int d = char_width(fill + fpos);

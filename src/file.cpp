@@ -444,6 +444,9 @@ void do_new_line(FILE *stream, int32 count)
 {
     for (int32 i = 0; i < count; i++)
     {
+        /* A count in the millions is a long write: let cancel requests in now and then. */
+        if ((i & 0xFFFF) == 0)
+            CHECK_FOR_INTERRUPTS();
         errno = 0;
         if (fputs("\r\n", stream) == EOF)
             raise_write_failure();

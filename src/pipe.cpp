@@ -13,6 +13,7 @@ extern "C" {
 #include "storage/shmem.h"
 #include "utils/acl.h"
 #include "utils/date.h"
+#include "utils/syscache.h"
 #include "utils/timestamp.h"
 }
 
@@ -395,6 +396,12 @@ Datum item_value(const item_header *item)
             /* The receive functions expect a terminated buffer of their own. */
             initStringInfo(&buf);
             appendBinaryStringInfo(&buf, data, item->data_size);
+            /* Type identifiers are per database: the sender's type may be gone or foreign here. */
+            if (!SearchSysCacheExists1(TYPEOID, ObjectIdGetDatum(item->record_type)))
+                ereport(ERROR,
+                        (errcode(ERRCODE_UNDEFINED_OBJECT),
+                         errmsg("type with OID %u does not exist", item->record_type),
+                         errdetail("The record's type was dropped or belongs to another database.")));
             getTypeBinaryInputInfo(item->record_type, &receive, &ioparam);
             return OidReceiveFunctionCall(receive, &buf, ioparam, -1);
         }

@@ -55,25 +55,25 @@ void append_name_part(StringInfo buf, const token_node *node)
         appendStringInfoString(buf, text);
 }
 
-/* The qualified name "first.part": an identifier of its own, positioned at its first part. */
-token_node *join_names(const token_node *first, const token_node *part)
+/*
+ * Extends the qualified name being collected by ".part".  The name becomes an identifier of its
+ * own, positioned at its first part; its text grows in buf (empty until the first join), so a
+ * long chain of parts costs linear time.
+ */
+void join_name(token_node *name, const token_node *part, StringInfo buf)
 {
-    token_node *node = static_cast<token_node *>(palloc(sizeof(token_node)));
-    StringInfoData buf;
-
-    initStringInfo(&buf);
-    append_name_part(&buf, first);
-    appendStringInfoChar(&buf, '.');
-    append_name_part(&buf, part);
-
-    node->code = X_IDENT;
-    node->text = buf.data;
-    node->keycode = -1;
-    node->start_pos = first->start_pos;
-    node->separator = nullptr;
-    node->mod = nullptr;
-    node->class_name = token_class_name(X_IDENT);
-    return node;
+    if (buf->len == 0)
+    {
+        append_name_part(buf, name);
+        name->code = X_IDENT;
+        name->keycode = -1;
+        name->separator = nullptr;
+        name->mod = nullptr;
+        name->class_name = token_class_name(X_IDENT);
+    }
+    appendStringInfoChar(buf, '.');
+    append_name_part(buf, part);
+    name->text = buf->data;
 }
 
 bool is_dot(const token_node *node)
@@ -92,7 +92,10 @@ void filter_tokens(List *tokens, bool skip_spaces, bool qualified_names, listing
     int count = 0;
     token_node *pending_name = nullptr;
     token_node *pending_dot = nullptr;
+    StringInfoData name_buf;
     ListCell *lc;
+
+    initStringInfo(&name_buf);
 
     foreach (lc, tokens)
     {
@@ -102,7 +105,7 @@ void filter_tokens(List *tokens, bool skip_spaces, bool qualified_names, listing
         {
             if (node->code == X_IDENT && pending_name != nullptr && pending_dot != nullptr)
             {
-                pending_name = join_names(pending_name, node);
+                join_name(pending_name, node, &name_buf);
                 pending_dot = nullptr;
                 continue;
             }
@@ -123,6 +126,8 @@ void filter_tokens(List *tokens, bool skip_spaces, bool qualified_names, listing
         if (pending_dot != nullptr)
             out[count++] = pending_dot;
         pending_name = pending_dot = nullptr;
+        if (name_buf.len > 0)
+            initStringInfo(&name_buf); /* the emitted name keeps the old buffer */
 
         if (skip_spaces && node->code == X_WHITESPACE)
             continue;

@@ -180,8 +180,12 @@ ZARVIK_FUNCTION(dbms_random_string)
         ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("unknown option '%s'", option),
                         errhint("available option \"aAlLuUxXpP\"")));
 
-    /* Allocated in one piece: a length beyond the server's allocation limit fails at once. */
+    /* Allocated in one piece, so a length beyond the largest text value is refused at once. */
     int32 n = len > 0 ? len : 0;
+    if (static_cast<Size>(n) > MaxAllocSize - VARHDRSZ)
+        ereport(ERROR,
+                (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
+                 errmsg("requested length too large")));
     text *result = static_cast<text *>(palloc(VARHDRSZ + static_cast<Size>(n)));
     char *out = VARDATA(result);
     for (int32 i = 0; i < n; i++)

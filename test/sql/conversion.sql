@@ -22,6 +22,10 @@ SELECT oracle.lpad('a', 10, E'\u0301') = E'\u0301a' AS lpad_ends,
        oracle.rpad('a', 10, E'\u0301\u0300') = E'a\u0301\u0300' AS rpad_ends;
 -- A fill mixing zero-width and ordinary characters still pads to the width.
 SELECT oracle.lpad('a', 4, E'x\u0301') = E'x\u0301x\u0301xa' AS mixed;
+-- Control characters count -1 columns: with an empty fill there is still nothing to add.
+SELECT oracle.lpad(E'\t', 5, '') = E'\t' AS lpad_tab,
+       oracle.rpad(E'\t\n\r', -2, '') = E'\t\n\r' AS rpad_controls,
+       oracle.lpad(chr(1), 2147483647, '') = chr(1) AS lpad_wide;
 
 -- Length of a blank-padded string counts its trailing blanks, in characters.
 SELECT oracle.length('ab   '::char(5)) AS ascii, oracle.length('日本 '::char(4)) AS wide,

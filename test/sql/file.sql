@@ -226,7 +226,13 @@ SELECT utl_file.is_open(d), utl_file.is_open(file_handle2.dev_full), utl_file.is
 FROM file_handle, file_handle2;
 SELECT utl_file.fclose_all();
 SELECT utl_file.is_open(n) FROM file_handle2;
-DROP TABLE file_handle, file_handle2;
+-- A huge count of empty lines is a long write that a cancel request still ends.
+CREATE TABLE file_handle3 AS SELECT utl_file.fopen('/dev', 'null', 'w') AS n;
+SET statement_timeout = '200ms';
+SELECT utl_file.new_line(n, 2147483647) FROM file_handle3;
+RESET statement_timeout;
+SELECT utl_file.fclose(n) FROM file_handle3;
+DROP TABLE file_handle, file_handle2, file_handle3;
 DELETE FROM utl_file.utl_file_dir WHERE dir NOT IN (SELECT dir FROM file_dir);
 
 -- Clean up.

@@ -35,6 +35,15 @@ SELECT dbms_pipe.next_item_type() AS t,
 SELECT dbms_pipe.pack_message(ROW(8, 'eight')::pipe_pair), dbms_pipe.send_message('zk_items');
 SELECT dbms_pipe.receive_message('zk_items', 0);
 SELECT * FROM dbms_pipe.unpack_message_record() AS r(id int, label text);
+-- A record whose type is gone by the time it is unpacked: a clear error, the item stays.
+CREATE TYPE pipe_gone AS (id int);
+SELECT dbms_pipe.pack_message(ROW(9)::pipe_gone), dbms_pipe.send_message('zk_items');
+DROP TYPE pipe_gone;
+SELECT dbms_pipe.receive_message('zk_items', 0);
+SELECT state, message ~ '^type with OID [0-9]+ does not exist$' AS message, detail
+FROM zk_error('SELECT dbms_pipe.unpack_message_record()');
+SELECT dbms_pipe.next_item_type();
+SELECT dbms_pipe.reset_buffer();
 
 -- An empty message: no items at all.
 SELECT dbms_pipe.send_message('zk_items');

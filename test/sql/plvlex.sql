@@ -52,6 +52,9 @@ FROM plvlex.tokens('select a.b $$$$', false, true);
 -- Joining: quoted parts get their quotes back; white space or a key word ends a name.
 SELECT * FROM lex('"Foo".bar a . b a.b.c a.select x."Y".z a..b', true, true);
 SELECT * FROM lex(E'"a""b".c /* note */ d -- end\n', true, true);
+-- A long chain of parts becomes one name.
+SELECT count(*) AS rows, max(length(token)) AS name_length
+FROM plvlex.tokens(repeat('a.', 50000) || 'a', true, true);
 
 -- := is two special characters; parameters; a dollar string's delimiter in the separator.
 SELECT * FROM lex('x := $1', false, false);

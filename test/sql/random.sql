@@ -85,4 +85,5 @@ FROM regexp_split_to_table(dbms_random.string('p', 200000), '') AS c;
 
 -- Errors.
 SELECT args, (zk_error('SELECT dbms_random.string(' || args || ')')).*
-FROM (VALUES ('''z'', 4'), (''''', 4'), ('''ä'', 1'), ('''zap'', 0'), ('NULL, 4'), ('''a'', NULL')) AS t(args);
+FROM (VALUES ('''z'', 4'), (''''', 4'), ('''ä'', 1'), ('''zap'', 0'), ('NULL, 4'), ('''a'', NULL'),
+             ('''U'', 2147483647')) AS t(args);
