@@ -269,6 +269,23 @@ void unregister_session(int event_index)
         free_event(ev);
 }
 
+/* Unlinks an alert from its event's pending list and frees its blocks. */
+void free_alert(pending_alert *alert)
+{
+    alert_event *ev = &event_table[alert->event_index];
+    if (alert->prev != nullptr)
+        alert->prev->next = alert->next;
+    else
+        ev->pending = alert->next;
+    if (alert->next != nullptr)
+        alert->next->prev = alert->prev;
+
+    ora_sfree(alert->recipients);
+    if (alert->text != nullptr)
+        ora_sfree(alert->text);
+    ora_sfree(alert);
+}
+
 /* This session is done with the alert; the last recipient frees it. */
 void release_recipient(pending_alert *alert)
 {
@@ -284,18 +301,7 @@ void release_recipient(pending_alert *alert)
     if (others)
         return;
 
-    alert_event *ev = &event_table[alert->event_index];
-    if (alert->prev != nullptr)
-        alert->prev->next = alert->next;
-    else
-        ev->pending = alert->next;
-    if (alert->next != nullptr)
-        alert->next->prev = alert->prev;
-
-    ora_sfree(alert->recipients);
-    if (alert->text != nullptr)
-        ora_sfree(alert->text);
-    ora_sfree(alert);
+    free_alert(alert);
 }
 
 /* Modes of take_pending_alert, combined as bits. */
@@ -564,18 +570,7 @@ void unqueue_alert(pending_alert *alert)
         }
     }
 
-    alert_event *ev = &event_table[alert->event_index];
-    if (alert->prev != nullptr)
-        alert->prev->next = alert->next;
-    else
-        ev->pending = alert->next;
-    if (alert->next != nullptr)
-        alert->next->prev = alert->prev;
-
-    ora_sfree(alert->recipients);
-    if (alert->text != nullptr)
-        ora_sfree(alert->text);
-    ora_sfree(alert);
+    free_alert(alert);
 }
 
 /* ---- signals of the running transaction ---- */

@@ -346,14 +346,15 @@ ZARVIK_FUNCTION(zarvik_to_char_timestamp)
 {
     Datum ts = PG_GETARG_DATUM(0);
 
-    /* The server's formatting gives no text for an infinite value: neither do we. */
-    if (zarvik_nls_date_format != nullptr && zarvik_nls_date_format[0] != '\0' &&
-        TIMESTAMP_NOT_FINITE(DatumGetTimestamp(ts)))
-        PG_RETURN_NULL();
     if (zarvik_nls_date_format != nullptr && zarvik_nls_date_format[0] != '\0')
+    {
+        /* The server's formatting gives no text for an infinite value: neither do we. */
+        if (TIMESTAMP_NOT_FINITE(DatumGetTimestamp(ts)))
+            PG_RETURN_NULL();
         /* The collation only matters to the TM (localised names) prefix. */
         return DirectFunctionCall2Coll(timestamp_to_char, DEFAULT_COLLATION_OID, ts,
                                        PointerGetDatum(cstring_to_text(zarvik_nls_date_format)));
+    }
 
     PG_RETURN_TEXT_P(cstring_to_text(DatumGetCString(DirectFunctionCall1(timestamp_out, ts))));
 }
