@@ -5,3 +5,8 @@
 -- Standalone Oracle functions, the varchar2 and nvarchar2 types and the aggregates.
 CREATE SCHEMA oracle;
 GRANT USAGE ON SCHEMA oracle TO PUBLIC;
+
+-- Support functions behind operators, casts, types, aggregates and triggers: not for direct
+-- calls, and on nobody's search path.
+CREATE SCHEMA zarvik_internal;
+GRANT USAGE ON SCHEMA zarvik_internal TO PUBLIC;

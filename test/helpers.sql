@@ -1,5 +1,5 @@
 -- Test helpers shared by the regression suites; loaded with
---   \getenv helpers ZARVIK_TEST_HELPERS
+--   \set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 --   \i :helpers
 
 -- Runs a statement and shows the error it raises: SQLSTATE, message, detail and hint.

@@ -1,6 +1,6 @@
 -- listagg, wm_concat and median.
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
 SET search_path = public, oracle, pg_catalog;

@@ -1,7 +1,7 @@
 -- DBMS_ALERT within one session: argument errors, timeouts, the signal table and its
 -- trigger, and what commit, rollback and SET CONSTRAINTS do to a signal.
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
 

@@ -1,6 +1,6 @@
 -- DBMS_ASSERT: quoting, the name checks, and schema and object lookups.
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
 

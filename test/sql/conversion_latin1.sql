@@ -5,7 +5,7 @@ CREATE DATABASE zk_values_latin1 ENCODING 'LATIN1' LC_COLLATE 'C' LC_CTYPE 'C' T
 SET client_encoding = 'UTF8';
 CREATE EXTENSION zarvik;
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
 

@@ -1,6 +1,6 @@
 -- Oracle date arithmetic, TO_DATE, session time, ROUND/TRUNC by format.
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
 SET datestyle = 'ISO, YMD';

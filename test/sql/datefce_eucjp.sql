@@ -1,6 +1,6 @@
 -- NEXT_DAY with kanji weekday names in an EUC_JP database.
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
 CREATE DATABASE zarvik_dates_eucjp ENCODING 'EUC_JP' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0;

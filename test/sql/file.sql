@@ -1,8 +1,8 @@
 -- UTL_FILE handles: open, read, write, flush, close, the handle table and encodings.
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
-\getenv testdir ZARVIK_TEST_DIR
+\set testdir `printf %s "$ZARVIK_TEST_DIR"`
 \set ECHO all
 
 -- The test directory is permitted; its path never appears in the output.

@@ -1,9 +1,9 @@
 -- UTL_FILE paths and whole-file operations: the permitted directories, canonical paths,
 -- remove, rename, copy, attributes and the temporary directory.
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
-\getenv testdir ZARVIK_TEST_DIR
+\set testdir `printf %s "$ZARVIK_TEST_DIR"`
 \set ECHO all
 
 CREATE TABLE file_dir AS SELECT :'testdir'::text AS dir;

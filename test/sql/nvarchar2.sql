@@ -1,6 +1,6 @@
 -- nvarchar2: length in characters, casts, comparison and indexing.
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
 LOAD 'zarvik';
@@ -35,7 +35,7 @@ DROP TABLE nv2_mixed;
 -- Binary receive checks characters too.
 CREATE TABLE nv2_copy (n nvarchar2(3));
 INSERT INTO nv2_copy VALUES ('日本語');
-\getenv test_dir ZARVIK_TEST_DIR
+\set test_dir `printf %s "$ZARVIK_TEST_DIR"`
 \set copy_file :test_dir '/nvarchar2.bin'
 COPY nv2_copy TO :'copy_file' (FORMAT binary);
 COPY nv2_copy FROM :'copy_file' (FORMAT binary);

@@ -1,6 +1,6 @@
 -- General value functions: lnnvl, concat, nvl, nvl2, decode, nlssort, dump.
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
 SET search_path = public, oracle, pg_catalog;

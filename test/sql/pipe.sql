@@ -1,6 +1,6 @@
 -- DBMS_PIPE within one session: items, limits, pipe lifecycle, listing and errors.
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
 

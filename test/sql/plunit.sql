@@ -1,6 +1,6 @@
 -- PLUnit: every assertion passing and failing, default and own messages, order of checks.
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
 

@@ -1,6 +1,6 @@
 -- PLVdate: the per-session business-day calendar.
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
 SET datestyle = 'ISO, YMD';

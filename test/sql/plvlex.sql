@@ -1,6 +1,6 @@
 -- PLVlex: the SQL scanner's tokens, the listing's filters, its errors.
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
 

@@ -1,7 +1,7 @@
 -- Oracle-style substr and instr, PLVstr and PLVchr in a UTF8 database: positions and lengths
 -- count characters, not bytes.  plvstr_single_byte runs the same checks in a LATIN1 database.
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
 

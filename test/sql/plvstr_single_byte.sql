@@ -8,7 +8,7 @@ SET client_encoding = 'UTF8';
 CREATE EXTENSION zarvik;
 SELECT getdatabaseencoding();
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
 

@@ -1,6 +1,6 @@
 -- PLVsubst: templates filled from arrays or delimited strings, and the session's keyword.
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
 

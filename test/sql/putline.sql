@@ -1,6 +1,6 @@
 -- DBMS_OUTPUT: limits, reading back, discarding, and lines sent to the client.
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
 

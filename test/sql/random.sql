@@ -1,7 +1,7 @@
 -- DBMS_RANDOM: repeatable seeded sequences, ranges, distributions, string sets and errors.
 -- Drawn values depend on the platform's generator, so only their properties are shown.
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
 

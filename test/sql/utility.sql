@@ -2,7 +2,7 @@
 -- level in the three layouts.  Object identifiers are checked against pg_proc and masked in
 -- what is shown.
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
 

@@ -1,6 +1,6 @@
 -- varchar2: length in bytes, casts, comparison and indexing, Oracle concatenation.
 \set ECHO none
-\getenv helpers ZARVIK_TEST_HELPERS
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
 LOAD 'zarvik';
@@ -35,7 +35,7 @@ SELECT pg_typeof('a'::varchar2 || 'b'::text) AS with_text, 'x '::char(3)::varcha
 SELECT varchar2send('héllo') AS sent;
 CREATE TABLE v2_copy (v varchar2(6));
 INSERT INTO v2_copy VALUES ('héllo'), ('');
-\getenv test_dir ZARVIK_TEST_DIR
+\set test_dir `printf %s "$ZARVIK_TEST_DIR"`
 \set copy_file :test_dir '/varchar2.bin'
 COPY v2_copy TO :'copy_file' (FORMAT binary);
 COPY v2_copy FROM :'copy_file' (FORMAT binary);

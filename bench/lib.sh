@@ -1,0 +1,71 @@
+# Shared by the benchmarks: one throwaway cluster per run, one timer, one output format.
+# Source it after setting nothing; it defines functions only.
+#
+#   zb_start [setting=value ...]   build, install, start a cluster (no JIT, no parallel workers,
+#                                  plus the given settings), create the database zarvik_bench
+#                                  with the extension; PG* variables then point at it
+#   zb_sql [psql args]             psql on that database, quiet, stopping at the first error
+#   zb_compare NAME OURS THEIRS [RUNS]
+#                                  times two queries in one warmed session, interleaved
+#                                  (ours, theirs, ours, ...), the best of RUNS (default 9, at
+#                                  least 7) each, and prints the comparison line
+#   zb_line NAME OURS_MS THEIRS_MS print "NAME: ours X ms, theirs Y ms, ratio R"
+#   zb_mb NAME MB                  print "NAME: N MB"
+#
+# Every comparison line starts with its name and ends in "ratio R", R = our time / theirs.
+
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+
+ZB_DB=zarvik_bench
+
+zb_start() {
+    zk_install_packages
+    zk_find_server
+    zk_build_install
+    ZB_WORK=$(mktemp -d /tmp/zarvik-bench.XXXXXX)
+    chmod 755 "$ZB_WORK"
+    trap 'zk_cluster_stop "$ZB_WORK/cluster"; rm -rf "$ZB_WORK"' EXIT
+    zk_cluster_start "$ZB_WORK/cluster" "jit = off" "max_parallel_workers_per_gather = 0" "$@"
+    "$PGBIN/psql" -X -q -v ON_ERROR_STOP=1 -d postgres \
+        -c "CREATE DATABASE $ZB_DB ENCODING 'UTF8' TEMPLATE template0" || zk_die "createdb failed"
+    export PGDATABASE=$ZB_DB
+    zb_sql -c "SET client_min_messages = warning" -c "CREATE EXTENSION zarvik" \
+        || zk_die "CREATE EXTENSION failed"
+}
+
+zb_sql() { "$PGBIN/psql" -X -q -v ON_ERROR_STOP=1 "$@"; }
+
+zb_line() {
+    awk -v n="$1" -v a="$2" -v b="$3" \
+        'BEGIN { printf "%s: ours %.3f ms, theirs %.3f ms, ratio %.2f\n", n, a, b, a / b }'
+}
+
+zb_mb() { printf '%s: %s MB\n' "$1" "$2"; }
+
+zb_compare() {
+    local name=$1 ours=$2 theirs=$3 runs=${4:-9} times
+    [ "$runs" -ge 7 ] || runs=7
+    times=$(zb_sql -A -t -v ours="$ours" -v theirs="$theirs" -v runs="$runs" <<'SQL'
+-- Both queries run once to warm buffers and caches, then alternate; the best of each counts.
+CREATE FUNCTION pg_temp.zb_best(ours text, theirs text, runs int, OUT a float8, OUT b float8)
+LANGUAGE plpgsql AS $$
+DECLARE
+    t0 timestamptz;
+BEGIN
+    EXECUTE ours;
+    EXECUTE theirs;
+    FOR i IN 1..runs LOOP
+        t0 := clock_timestamp();
+        EXECUTE ours;
+        a := least(a, extract(epoch FROM clock_timestamp() - t0) * 1000);
+        t0 := clock_timestamp();
+        EXECUTE theirs;
+        b := least(b, extract(epoch FROM clock_timestamp() - t0) * 1000);
+    END LOOP;
+END $$;
+SELECT a || ' ' || b FROM pg_temp.zb_best(:'ours', :'theirs', :runs);
+SQL
+) || zk_die "$name: timing failed"
+    # shellcheck disable=SC2086
+    zb_line "$name" $times
+}
