@@ -5,13 +5,19 @@ GRANT USAGE ON SCHEMA utl_file TO PUBLIC;
 
 CREATE DOMAIN utl_file.file_type AS integer;
 
--- One row per directory under which files may be read and written.  A row lets every user act
+-- One row per directory under which files may be read and written, optionally with the Oracle
+-- directory name that stands for it as a location.  A row lets every role granted UTL_FILE act
 -- on files there as the server's operating-system user, so only the owner (or a superuser)
--- changes it; everybody may read it, which the directory check needs.
-CREATE TABLE utl_file.utl_file_dir (dir text);
+-- changes it; everybody may read it, which the directory check needs.  A path that is not
+-- absolute would be taken from the data directory: such rows are refused.
+CREATE TABLE utl_file.utl_file_dir (dir text, dirname text,
+    CONSTRAINT utl_file_dir_dirname_key UNIQUE (dirname),
+    CONSTRAINT utl_file_dir_dir_absolute CHECK (dir IS NOT NULL AND substr(dir, 1, 1) = '/'));
 REVOKE ALL ON utl_file.utl_file_dir FROM PUBLIC;
 GRANT SELECT ON utl_file.utl_file_dir TO PUBLIC;
 SELECT pg_catalog.pg_extension_config_dump('utl_file.utl_file_dir', '');
+COMMENT ON COLUMN utl_file.utl_file_dir.dirname IS
+    'Oracle directory name: a location equal to it means this row''s dir';
 
 CREATE FUNCTION utl_file.fopen(location text, filename text, open_mode text,
     max_linesize int4 DEFAULT 1024, encoding name DEFAULT NULL) RETURNS utl_file.file_type
@@ -54,3 +60,17 @@ CREATE FUNCTION utl_file.fgetattr(location text, filename text,
 AS 'MODULE_PATHNAME', 'utl_file_fgetattr' LANGUAGE C VOLATILE PARALLEL UNSAFE;
 CREATE FUNCTION utl_file.tmpdir() RETURNS text
 AS 'MODULE_PATHNAME', 'utl_file_tmpdir' LANGUAGE C VOLATILE PARALLEL UNSAFE;
+
+-- Files are read, written and removed as the server's operating-system user: only the extension's
+-- owner and superusers may do so until they grant EXECUTE to a role.  is_open and tmpdir touch
+-- no file.
+REVOKE EXECUTE ON FUNCTION utl_file.fopen(text, text, text, int4, name),
+    utl_file.get_line(utl_file.file_type, int4), utl_file.get_nextline(utl_file.file_type),
+    utl_file.put(utl_file.file_type, text), utl_file.put_line(utl_file.file_type, text, bool),
+    utl_file.new_line(utl_file.file_type, int4),
+    utl_file.putf(utl_file.file_type, text, text, text, text, text, text),
+    utl_file.fflush(utl_file.file_type), utl_file.fclose(utl_file.file_type),
+    utl_file.fclose_all(), utl_file.fremove(text, text),
+    utl_file.frename(text, text, text, text, bool),
+    utl_file.fcopy(text, text, text, text, int4, int4), utl_file.fgetattr(text, text)
+FROM PUBLIC;

@@ -1,17 +1,25 @@
 /*
  * file.cpp: UTL_FILE, server-side text files behind integer handles.
  *
- * Every path is built from a location and a file name, put into canonical form and checked
- * against the permitted directories (rows of utl_file.utl_file_dir) before any file-system call.
- * Each session keeps its own table of open streams.  The streams are the runtime library's, not
- * the server's transaction-scoped files: they stay open across commit and abort until they are
- * closed or the process ends.  Lines are written with CR LF; reading accepts LF, CR LF and CR.
+ * Every path is built from a location (a directory path, or the name of a row of
+ * utl_file.utl_file_dir) and a file name, and put into canonical form.  A file may then be used
+ * only when its real location, after every symbolic link is resolved, lies in the real location
+ * of a permitted directory.  The checked directory is opened through a walk that follows no
+ * link, and the file is opened (or removed, renamed) relative to it with O_NOFOLLOW and without
+ * blocking, so that nothing swapped in after the check is reached; only regular files are read
+ * or written.  Each session keeps its own table of open streams.  The streams are the runtime
+ * library's, not the server's transaction-scoped files: they stay open across commit and abort
+ * until they are closed or the process ends.  Lines are written with CR LF; reading accepts LF,
+ * CR LF and CR.
  */
 #include "zarvik.h"
 
 extern "C" {
 #include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,21 +57,57 @@ constexpr const char *WRITE_ERROR = "UTL_FILE_WRITE_ERROR";
 constexpr const char *BAD_HANDLE_DETAIL = "Used file handle isn't valid.";
 
 /*
- * The permitted-directory check.  A row permits a path when its dir ends with "/" and the path
- * begins with dir, or when the path begins with dir followed by "/" (so '/data' does not permit
- * '/database/x').  Every function, operator and type is named in pg_catalog: the query runs
- * with the caller's search path, and an unqualified name could resolve to the caller's own
- * function or operator and let any path pass.  OPERATOR() has the precedence of a generic
- * operator, hence the parentheses.
+ * The permitted directories and their names, read once per call.  The table is named with its
+ * schema and the query uses no function or operator, so the caller's search path cannot change
+ * what it returns; names are compared here, byte for byte.
  */
-constexpr const char *LOCALITY_QUERY =
-    "SELECT 1 FROM utl_file.utl_file_dir WHERE CASE"
-    " WHEN (pg_catalog.substring(dir, '.$'::pg_catalog.text)"
-    " OPERATOR(pg_catalog.=) '/'::pg_catalog.text)"
-    " THEN  (pg_catalog.substring($1, 1, pg_catalog.length(dir)) OPERATOR(pg_catalog.=) dir)"
-    " ELSE  (pg_catalog.substring($1, 1, pg_catalog.length(dir) OPERATOR(pg_catalog.+) 1)"
-    " OPERATOR(pg_catalog.=) (dir OPERATOR(pg_catalog.||) '/'::pg_catalog.text))"
-    " END";
+constexpr const char *DIRECTORY_QUERY = "SELECT dir, dirname FROM utl_file.utl_file_dir";
+
+/* Links followed from one file name before giving up (the system's own limit is 40). */
+constexpr int MAX_LINK_HOPS = 40;
+
+/*
+ * Directories are opened one component at a time without following links.  O_PATH needs only
+ * search permission on the directory, as a path lookup does; where it is missing the directory
+ * must also be readable.
+ */
+#ifdef O_PATH
+constexpr int DIRECTORY_OPEN_FLAGS = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+#else
+constexpr int DIRECTORY_OPEN_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+#endif
+
+/* Whatever the mode, a file is opened without following a link and without blocking. */
+constexpr int FILE_OPEN_FLAGS = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+/* One row of utl_file.utl_file_dir as the checks use it. */
+struct PermittedDir
+{
+    const char *dir;     /* the row's dir as written */
+    const char *dirname; /* its Oracle directory name, or nullptr */
+    int dirname_len;
+    const char *named;   /* dir in canonical form when it is absolute, else nullptr */
+    const char *real;    /* its real location, nullptr when it is not absolute or not found */
+};
+
+struct PermittedDirs
+{
+    PermittedDir *rows;
+    int count;
+};
+
+/*
+ * A directory entry in a checked directory: dirfd is that directory, opened by its real
+ * location; name is one component.  exists and st describe the entry itself (not following a
+ * link) as it was when checked.
+ */
+struct FileRef
+{
+    int dirfd;
+    char *name;
+    bool exists;
+    struct stat st;
+};
 
 /* One open file of the session; free exactly when handle_id is 0 (stream is then null). */
 struct FileHandle
@@ -76,7 +120,18 @@ struct FileHandle
 
 FileHandle file_handle_table[MAX_OPEN_FILES];
 int32 last_handle_id = 0;   /* handle numbers are never reused while it runs, and never 0 */
-SPIPlanPtr saved_plan = nullptr; /* the locality query, kept for the life of the process */
+SPIPlanPtr saved_plan = nullptr; /* the directory query, kept for the life of the process */
+
+/*
+ * Descriptors and streams a call holds while it works on paths.  An error can leave a call at
+ * any point; with_held_files closes what is still held here, on error as on success.
+ */
+constexpr int MAX_HELD_FDS = 8;
+constexpr int MAX_HELD_STREAMS = 2;
+int held_fds[MAX_HELD_FDS];
+int held_fd_count = 0;
+FILE *held_streams[MAX_HELD_STREAMS];
+int held_stream_count = 0;
 
 [[noreturn]] void raise_utl_file(const char *name, const char *detail)
 {
@@ -113,7 +168,9 @@ bool has_arg(FunctionCallInfo fcinfo, int position)
 [[noreturn]] void IO_EXCEPTION()
 {
     int err = errno;
-    bool path_error = err == ENOENT || err == EACCES || err == ENOTDIR || err == ENAMETOOLONG;
+    /* ELOOP: a link where O_NOFOLLOW allows none, or a chain too long to follow. */
+    bool path_error = err == ENOENT || err == EACCES || err == ENOTDIR || err == ENAMETOOLONG ||
+                      err == ELOOP;
 
     raise_utl_file(path_error ? INVALID_PATH : INVALID_OPERATION, strerror(err));
 }
@@ -189,38 +246,190 @@ void make_canonical(char *path)
     canonicalize_path(path);
 }
 
-void check_secure_locality(const char *path)
+[[noreturn]] void raise_locality()
 {
-    Datum values[1] = {PointerGetDatum(cstring_to_text(path))};
-    const char nulls[1] = {' '};
+    ereport(ERROR, (errcode(ERRCODE_RAISE_EXCEPTION), errmsg("%s", INVALID_PATH),
+                    errdetail("you cannot access locality"),
+                    errhint("locality is not found in utl_file_dir table")));
+    pg_unreachable();
+}
+
+int hold_fd(int fd)
+{
+    if (held_fd_count == MAX_HELD_FDS)
+    {
+        close(fd);
+        elog(ERROR, "too many file descriptors held by one UTL_FILE call");
+    }
+    held_fds[held_fd_count++] = fd;
+    return fd;
+}
+
+/* Takes fd out of the held set without closing it (a stream or the caller now owns it). */
+void forget_fd(int fd)
+{
+    for (int i = 0; i < held_fd_count; i++)
+        if (held_fds[i] == fd)
+        {
+            held_fds[i] = held_fds[--held_fd_count];
+            return;
+        }
+}
+
+void close_held_fd(int fd)
+{
+    forget_fd(fd);
+    close(fd);
+}
+
+void hold_stream(FILE *stream)
+{
+    if (held_stream_count == MAX_HELD_STREAMS)
+    {
+        fclose(stream);
+        elog(ERROR, "too many streams held by one UTL_FILE call");
+    }
+    held_streams[held_stream_count++] = stream;
+}
+
+void forget_stream(FILE *stream)
+{
+    for (int i = 0; i < held_stream_count; i++)
+        if (held_streams[i] == stream)
+        {
+            held_streams[i] = held_streams[--held_stream_count];
+            return;
+        }
+}
+
+void release_held()
+{
+    while (held_stream_count > 0)
+        fclose(held_streams[--held_stream_count]);
+    while (held_fd_count > 0)
+        close(held_fds[--held_fd_count]);
+}
+
+/* Runs body; whatever it leaves held, also on error, is closed afterwards. */
+template <typename Body>
+void with_held_files(Body body)
+{
+    PG_TRY();
+    {
+        body();
+    }
+    PG_CATCH();
+    {
+        release_held();
+        PG_RE_THROW();
+    }
+    PG_END_TRY();
+    release_held();
+}
+
+/* Whether path (canonical, absolute) is directory dir itself or lies below it. */
+bool lies_in(const char *path, const char *dir)
+{
+    size_t len = strlen(dir);
+
+    if (len == 1 && dir[0] == '/')
+        return true;
+    return strncmp(path, dir, len) == 0 && (path[len] == '/' || path[len] == '\0');
+}
+
+bool permitted_by_name(const PermittedDirs *dirs, const char *directory)
+{
+    for (int i = 0; i < dirs->count; i++)
+        if (dirs->rows[i].named != nullptr && lies_in(directory, dirs->rows[i].named))
+            return true;
+    return false;
+}
+
+bool permitted_real(const PermittedDirs *dirs, const char *real_directory)
+{
+    for (int i = 0; i < dirs->count; i++)
+        if (dirs->rows[i].real != nullptr && lies_in(real_directory, dirs->rows[i].real))
+            return true;
+    return false;
+}
+
+char *copy_text_value(HeapTuple tuple, TupleDesc desc, int column, MemoryContext context)
+{
+    bool isnull;
+    Datum value = SPI_getbinval(tuple, desc, column, &isnull);
+
+    if (isnull)
+        return nullptr;
+    MemoryContext old = MemoryContextSwitchTo(context);
+    char *copy = TextDatumGetCString(value);
+    MemoryContextSwitchTo(old);
+    return copy;
+}
+
+/*
+ * Reads utl_file.utl_file_dir and resolves each row.  Rows that are not absolute paths permit
+ * nothing (a relative one would be taken from the server's working directory, the data
+ * directory); a row that is a link to a directory permits that directory.
+ */
+PermittedDirs load_permitted_dirs()
+{
+    MemoryContext caller_context = CurrentMemoryContext;
+    PermittedDirs dirs = {nullptr, 0};
 
     if (SPI_connect() < 0)
         elog(ERROR, "SPI_connect failed");
 
     if (saved_plan == nullptr)
     {
-        Oid argtypes[1] = {TEXTOID};
-        SPIPlanPtr plan = SPI_prepare(LOCALITY_QUERY, 1, argtypes);
+        SPIPlanPtr plan = SPI_prepare(DIRECTORY_QUERY, 0, nullptr);
 
         if (plan == nullptr || SPI_keepplan(plan) != 0)
             elog(ERROR, "SPI_prepare_failed");
         saved_plan = plan;
     }
 
-    if (SPI_execute_plan(saved_plan, values, nulls, false, 1) != SPI_OK_SELECT)
+    if (SPI_execute_plan(saved_plan, nullptr, nullptr, false, 0) != SPI_OK_SELECT)
         elog(ERROR, "can't execute sql");
 
-    bool permitted = SPI_processed > 0;
+    dirs.rows = static_cast<PermittedDir *>(
+        MemoryContextAllocZero(caller_context, sizeof(PermittedDir) * (SPI_processed + 1)));
+    for (uint64 i = 0; i < SPI_processed; i++)
+    {
+        HeapTuple tuple = SPI_tuptable->vals[i];
+        TupleDesc desc = SPI_tuptable->tupdesc;
+        char *dir = copy_text_value(tuple, desc, 1, caller_context);
 
+        if (dir == nullptr)
+            continue;
+        PermittedDir &row = dirs.rows[dirs.count++];
+        row.dir = dir;
+        row.dirname = copy_text_value(tuple, desc, 2, caller_context);
+        row.dirname_len = row.dirname ? static_cast<int>(strlen(row.dirname)) : 0;
+    }
     SPI_finish();
-    if (!permitted)
-        ereport(ERROR, (errcode(ERRCODE_RAISE_EXCEPTION), errmsg("%s", INVALID_PATH),
-                        errdetail("you cannot access locality"),
-                        errhint("locality is not found in utl_file_dir table")));
+
+    for (int i = 0; i < dirs.count; i++)
+    {
+        PermittedDir &row = dirs.rows[i];
+
+        if (row.dir[0] != '/')
+            continue;
+        char *named = pstrdup(row.dir);
+        make_canonical(named);
+        row.named = named;
+
+        char real[PATH_MAX];
+        if (realpath(named, real) != nullptr)
+            row.real = pstrdup(real);
+    }
+    return dirs;
 }
 
-/* location "/" filename, canonical and permitted; the arguments must be detoasted. */
-char *get_safe_path(text *location, text *filename)
+/*
+ * location "/" filename in canonical form, by name only; the arguments must be detoasted.  A
+ * location equal to a row's dirname stands for that row's dir.
+ */
+char *get_safe_path(const PermittedDirs *dirs, text *location, text *filename)
 {
     int location_len = VARSIZE_ANY_EXHDR(location);
     int filename_len = VARSIZE_ANY_EXHDR(filename);
@@ -228,22 +437,232 @@ char *get_safe_path(text *location, text *filename)
     if (location_len == 0 || filename_len == 0)
         raise_empty_string();
 
+    const char *location_bytes = VARDATA_ANY(location);
+    for (int i = 0; i < dirs->count; i++)
+    {
+        const PermittedDir &row = dirs->rows[i];
+
+        if (row.dirname != nullptr && row.dirname_len == location_len &&
+            memcmp(row.dirname, location_bytes, location_len) == 0)
+        {
+            location_bytes = row.dir;
+            location_len = static_cast<int>(strlen(row.dir));
+            break;
+        }
+    }
+
     char *path = static_cast<char *>(palloc(location_len + filename_len + 2));
 
-    memcpy(path, VARDATA_ANY(location), location_len);
+    memcpy(path, location_bytes, location_len);
     path[location_len] = '/';
     memcpy(path + location_len + 1, VARDATA_ANY(filename), filename_len);
     path[location_len + filename_len + 1] = '\0';
 
     make_canonical(path);
-    check_secure_locality(path);
     return path;
 }
 
-char *safe_path_from_args(FunctionCallInfo fcinfo, int location_position)
+/*
+ * Opens a directory given by its real location, one component at a time, following no link:
+ * if a component has been replaced by a link since the location was resolved, the walk fails
+ * (ENOTDIR or ELOOP) instead of going where the link points.  Returns a held descriptor, or -1
+ * with errno set.
+ */
+int open_real_directory(const char *real)
 {
-    return get_safe_path(PG_GETARG_TEXT_PP(location_position),
-                         PG_GETARG_TEXT_PP(location_position + 1));
+    int fd = open("/", DIRECTORY_OPEN_FLAGS);
+    const char *p = real;
+
+    if (fd < 0)
+        return -1;
+    hold_fd(fd);
+    while (*p == '/')
+        p++;
+    while (*p != '\0')
+    {
+        const char *end = strchr(p, '/');
+        size_t len = end ? static_cast<size_t>(end - p) : strlen(p);
+        char *component = pnstrdup(p, len);
+        int next = openat(fd, component, DIRECTORY_OPEN_FLAGS);
+        int err = errno;
+
+        pfree(component);
+        close_held_fd(fd);
+        if (next < 0)
+        {
+            errno = err;
+            return -1;
+        }
+        fd = hold_fd(next);
+        p += len;
+        while (*p == '/')
+            p++;
+    }
+    return fd;
+}
+
+/* The target (and entry, when given) of a name whose directory does not exist. */
+void no_directory(char *name, FileRef *entry, FileRef *target)
+{
+    target->dirfd = -1;
+    target->name = name;
+    target->exists = false;
+    if (entry != nullptr)
+        *entry = *target;
+}
+
+/*
+ * Checks path (canonical, absolute) and every link it leads through.  entry is the directory
+ * entry the path names; target is where its links end (entry itself when it is no link).  Each
+ * hop's directory must lie, by its real location, in a permitted directory; the descriptors
+ * stay held until the call ends.  A directory that cannot be resolved is reported as the file
+ * system's error when its name is in a permitted directory (with missing_ok, a directory that
+ * does not exist gives a target that does not exist, without a descriptor), else as not
+ * permitted.
+ */
+void check_secure_locality(const PermittedDirs *dirs, const char *path, bool missing_ok,
+                           FileRef *entry, FileRef *target)
+{
+    char *current = pstrdup(path);
+
+    for (int hop = 0;; hop++)
+    {
+        char *slash = strrchr(current, '/');
+
+        if (current[0] != '/' || slash[1] == '\0')
+            raise_locality();
+
+        char *parent = slash == current ? pstrdup("/") : pnstrdup(current, slash - current);
+        char *name = pstrdup(slash + 1);
+        char real[PATH_MAX];
+
+        if (realpath(parent, real) == nullptr)
+        {
+            int err = errno;
+
+            if (!permitted_by_name(dirs, parent))
+                raise_locality();
+            if (missing_ok && (err == ENOENT || err == ENOTDIR))
+                return no_directory(name, hop == 0 ? entry : nullptr, target);
+            errno = err;
+            IO_EXCEPTION();
+        }
+        if (!permitted_real(dirs, real))
+            raise_locality();
+
+        int fd = open_real_directory(real);
+        if (fd < 0)
+        {
+            if (missing_ok && (errno == ENOENT || errno == ENOTDIR))
+                return no_directory(name, hop == 0 ? entry : nullptr, target);
+            IO_EXCEPTION();
+        }
+
+        FileRef here;
+        here.dirfd = fd;
+        here.name = name;
+        here.exists = fstatat(fd, name, &here.st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!here.exists && errno != ENOENT)
+            IO_EXCEPTION();
+        if (hop == 0)
+            *entry = here;
+        if (!here.exists || !S_ISLNK(here.st.st_mode))
+        {
+            *target = here;
+            return;
+        }
+        if (hop == MAX_LINK_HOPS)
+        {
+            errno = ELOOP;
+            IO_EXCEPTION();
+        }
+
+        char link[PATH_MAX];
+        ssize_t len = readlinkat(fd, name, link, sizeof(link) - 1);
+        if (len < 0)
+            IO_EXCEPTION();
+        link[len] = '\0';
+        if (hop > 0)
+            close_held_fd(fd);
+
+        /* A relative link is taken from the link's own (real) directory. */
+        current = link[0] == '/' ? pstrdup(link) : psprintf("%s/%s", real, link);
+        make_canonical(current);
+    }
+}
+
+/* Builds and checks the path of the location and file name in arguments position, position+1. */
+void checked_path_from_args(FunctionCallInfo fcinfo, const PermittedDirs *dirs, int position,
+                            FileRef *entry, FileRef *target, bool missing_ok = false)
+{
+    char *path = get_safe_path(dirs, PG_GETARG_TEXT_PP(position), PG_GETARG_TEXT_PP(position + 1));
+
+    check_secure_locality(dirs, path, missing_ok, entry, target);
+}
+
+const char *file_type_name(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a directory";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISLNK(mode))
+        return "a symbolic link";
+    return "of an unknown type";
+}
+
+[[noreturn]] void raise_not_regular(const char *name, mode_t mode)
+{
+    ereport(ERROR, (errcode(ERRCODE_RAISE_EXCEPTION), errmsg("%s", INVALID_OPERATION),
+                    errdetail("\"%s\" is %s, not a regular file", name, file_type_name(mode))));
+    pg_unreachable();
+}
+
+/*
+ * Opens the checked file target with open(2) flags; returns a held descriptor of a regular
+ * file.  A file known to be of another kind is refused before it is opened, and what was opened
+ * is checked again, so a FIFO or device swapped in meanwhile is never read or written (and,
+ * opened without blocking, never waited for).
+ */
+int open_regular_file(const FileRef *target, int flags)
+{
+    if (target->exists && !S_ISREG(target->st.st_mode))
+        raise_not_regular(target->name, target->st.st_mode);
+
+    int fd = openat(target->dirfd, target->name, flags | FILE_OPEN_FLAGS, 0666);
+    if (fd < 0)
+        IO_EXCEPTION();
+    hold_fd(fd);
+
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        IO_EXCEPTION();
+    if (!S_ISREG(st.st_mode))
+        raise_not_regular(target->name, st.st_mode);
+
+    /* Reads and writes of the regular file block as usual. */
+    int status = fcntl(fd, F_GETFL);
+    if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0)
+        IO_EXCEPTION();
+    return fd;
+}
+
+/* A held stream over a descriptor from open_regular_file. */
+FILE *stream_over(int fd, const char *mode)
+{
+    FILE *stream = fdopen(fd, mode);
+
+    if (stream == nullptr)
+        IO_EXCEPTION();
+    forget_fd(fd);
+    hold_stream(stream);
+    return stream;
 }
 
 void check_linesize(int32 size)
@@ -252,8 +671,11 @@ void check_linesize(int32 size)
         raise_utl_file(INVALID_MAXLINESIZE, "maxlinesize is out of range");
 }
 
-/* The runtime library mode for an open_mode of one byte R, W or A in either case. */
-const char *stream_mode(text *open_mode)
+/*
+ * The runtime library mode for an open_mode of one byte R, W or A in either case, and the
+ * open(2) flags that mode stands for.
+ */
+const char *stream_mode(text *open_mode, int *flags)
 {
     if (VARSIZE_ANY_EXHDR(open_mode) == 1)
     {
@@ -261,12 +683,15 @@ const char *stream_mode(text *open_mode)
         {
             case 'r':
             case 'R':
+                *flags = O_RDONLY;
                 return "r";
             case 'w':
             case 'W':
+                *flags = O_WRONLY | O_CREAT | O_TRUNC;
                 return "w";
             case 'a':
             case 'A':
+                *flags = O_WRONLY | O_CREAT | O_APPEND;
                 return "a";
         }
     }
@@ -527,16 +952,6 @@ int copy_text_lines(FILE *source, FILE *destination, int32 start, int32 end)
     }
 }
 
-/* Whether path names the file open as stream (also through another link). */
-bool same_file(FILE *stream, const char *path)
-{
-    struct stat open_st;
-    struct stat path_st;
-
-    return fstat(fileno(stream), &open_st) == 0 && stat(path, &path_st) == 0 &&
-           open_st.st_dev == path_st.st_dev && open_st.st_ino == path_st.st_ino;
-}
-
 } // namespace
 
 ZARVIK_FUNCTION(utl_file_fopen)
@@ -563,24 +978,36 @@ ZARVIK_FUNCTION(utl_file_fopen)
             ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
                             errmsg("invalid encoding name \"%s\"", encoding_name)));
     }
-    const char *mode = stream_mode(open_mode);
-    char *path = get_safe_path(location, filename);
+    int flags;
+    const char *mode = stream_mode(open_mode, &flags);
+    PermittedDirs dirs = load_permitted_dirs();
+    int32 handle = 0;
 
-    /* Find the entry before opening: a refused "w" open must not have truncated the file. */
-    FileHandle *entry = free_entry();
-    if (entry == nullptr)
-        ereport(ERROR, (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("program limit exceeded"),
-                        errdetail("Too much concurent opened files")));
+    with_held_files([&] {
+        FileRef entry_ref;
+        FileRef target;
 
-    FILE *stream = fopen(path, mode);
-    if (stream == nullptr)
-        IO_EXCEPTION();
+        check_secure_locality(&dirs, get_safe_path(&dirs, location, filename), false, &entry_ref,
+                              &target);
 
-    entry->stream = stream;
-    entry->max_linesize = max_linesize;
-    entry->encoding = encoding;
-    entry->handle_id = next_handle_id();
-    PG_RETURN_INT32(entry->handle_id);
+        /* Find the entry before opening: a refused "w" open must not have truncated the file. */
+        FileHandle *entry = free_entry();
+        if (entry == nullptr)
+            ereport(ERROR,
+                    (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("program limit exceeded"),
+                     errdetail("Too much concurent opened files")));
+
+        FILE *stream = stream_over(open_regular_file(&target, flags), mode);
+
+        /* The handle table owns the stream from here on. */
+        forget_stream(stream);
+        entry->stream = stream;
+        entry->max_linesize = max_linesize;
+        entry->encoding = encoding;
+        entry->handle_id = next_handle_id();
+        handle = entry->handle_id;
+    });
+    PG_RETURN_INT32(handle);
 }
 
 ZARVIK_FUNCTION(utl_file_is_open)
@@ -742,15 +1169,33 @@ ZARVIK_FUNCTION(utl_file_fclose_all)
     PG_RETURN_VOID();
 }
 
+/*
+ * fremove and frename act on the directory entry named (a link is removed or moved, not its
+ * target), but only after the link's target has passed the same check as an open.
+ */
+void check_removable(const FileRef *entry)
+{
+    if (entry->exists && !S_ISREG(entry->st.st_mode) && !S_ISLNK(entry->st.st_mode))
+        raise_not_regular(entry->name, entry->st.st_mode);
+}
+
 ZARVIK_FUNCTION(utl_file_fremove)
 {
     UTL_FILE_WINDOWS_GUARD();
     check_not_null(fcinfo, 0);
     check_not_null(fcinfo, 1);
 
-    char *path = safe_path_from_args(fcinfo, 0);
-    if (unlink(path) != 0)
-        IO_EXCEPTION();
+    PermittedDirs dirs = load_permitted_dirs();
+
+    with_held_files([&] {
+        FileRef entry;
+        FileRef target;
+
+        checked_path_from_args(fcinfo, &dirs, 0, &entry, &target);
+        check_removable(&entry);
+        if (unlinkat(entry.dirfd, entry.name, 0) != 0)
+            IO_EXCEPTION();
+    });
     PG_RETURN_VOID();
 }
 
@@ -761,20 +1206,24 @@ ZARVIK_FUNCTION(utl_file_frename)
         check_not_null(fcinfo, position);
 
     bool overwrite = has_arg(fcinfo, 4) && PG_GETARG_BOOL(4);
-    char *source = safe_path_from_args(fcinfo, 0);
-    char *destination = safe_path_from_args(fcinfo, 2);
+    PermittedDirs dirs = load_permitted_dirs();
 
-    if (!overwrite)
-    {
-        struct stat st;
+    with_held_files([&] {
+        FileRef source;
+        FileRef source_target;
+        FileRef destination;
+        FileRef destination_target;
 
-        if (stat(destination, &st) == 0)
+        checked_path_from_args(fcinfo, &dirs, 0, &source, &source_target);
+        checked_path_from_args(fcinfo, &dirs, 2, &destination, &destination_target);
+
+        if (!overwrite && destination.exists)
             raise_utl_file(WRITE_ERROR, "File exists");
-        if (errno != ENOENT)
+        check_removable(&source);
+        check_removable(&destination);
+        if (renameat(source.dirfd, source.name, destination.dirfd, destination.name) != 0)
             IO_EXCEPTION();
-    }
-    if (rename(source, destination) != 0)
-        IO_EXCEPTION();
+    });
     PG_RETURN_VOID();
 }
 
@@ -784,52 +1233,47 @@ ZARVIK_FUNCTION(utl_file_fcopy)
     for (int position = 0; position <= 3; position++)
         check_not_null(fcinfo, position);
 
-    char *source_path = safe_path_from_args(fcinfo, 0);
-    char *destination_path = safe_path_from_args(fcinfo, 2);
     int32 start_line = has_arg(fcinfo, 4) ? PG_GETARG_INT32(4) : 1;
     int32 end_line = has_arg(fcinfo, 5) ? PG_GETARG_INT32(5) : PG_INT32_MAX;
+    PermittedDirs dirs = load_permitted_dirs();
 
-    if (start_line < 1)
-        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                        errmsg("start_line must be positive (%d passed)", start_line)));
-    if (end_line < 1)
-        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                        errmsg("end_line must be positive (%d passed)", end_line)));
+    with_held_files([&] {
+        FileRef entry;
+        FileRef source_ref;
+        FileRef destination_ref;
 
-    /* Transaction-scoped files: an error that ends the transaction closes them. */
-    FILE *source = AllocateFile(source_path, "rt");
-    if (source == nullptr)
-        IO_EXCEPTION();
+        checked_path_from_args(fcinfo, &dirs, 0, &entry, &source_ref);
+        checked_path_from_args(fcinfo, &dirs, 2, &entry, &destination_ref);
 
-    /* Opening the destination truncates it: a copy onto the source itself would empty it. */
-    if (same_file(source, destination_path))
-    {
-        FreeFile(source);
-        raise_utl_file(INVALID_OPERATION, "source and destination are the same file");
-    }
+        if (start_line < 1)
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                            errmsg("start_line must be positive (%d passed)", start_line)));
+        if (end_line < 1)
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                            errmsg("end_line must be positive (%d passed)", end_line)));
 
-    FILE *destination = AllocateFile(destination_path, "wt");
-    if (destination == nullptr)
-    {
-        int err = errno;
+        FILE *source = stream_over(open_regular_file(&source_ref, O_RDONLY), "r");
 
-        FreeFile(source);
-        errno = err;
-        IO_EXCEPTION();
-    }
+        /* Opening the destination truncates it: a copy onto the source itself would empty it. */
+        struct stat source_st;
+        if (fstat(fileno(source), &source_st) != 0)
+            IO_EXCEPTION();
+        if (destination_ref.exists && destination_ref.st.st_dev == source_st.st_dev &&
+            destination_ref.st.st_ino == source_st.st_ino)
+            raise_utl_file(INVALID_OPERATION, "source and destination are the same file");
 
-    int err = copy_text_lines(source, destination, start_line, end_line);
+        FILE *destination = stream_over(
+            open_regular_file(&destination_ref, O_WRONLY | O_CREAT | O_TRUNC), "w");
 
-    FreeFile(source);
-    if (err != 0)
-    {
-        FreeFile(destination);
-        errno = err;
-        IO_EXCEPTION();
-    }
-    /* The last buffered lines reach the file only here; a failure must not pass as success. */
-    if (FreeFile(destination) != 0)
-        IO_EXCEPTION();
+        errno = copy_text_lines(source, destination, start_line, end_line);
+        if (errno != 0)
+            IO_EXCEPTION();
+
+        /* The last buffered lines reach the file only here; a failure must not pass as success. */
+        forget_stream(destination);
+        if (fclose(destination) != 0)
+            IO_EXCEPTION();
+    });
     PG_RETURN_VOID();
 }
 
@@ -844,18 +1288,24 @@ ZARVIK_FUNCTION(utl_file_fgetattr)
         elog(ERROR, "return type must be a row type");
     tupdesc = BlessTupleDesc(tupdesc);
 
-    char *path = safe_path_from_args(fcinfo, 0);
-    struct stat st;
+    PermittedDirs dirs = load_permitted_dirs();
     Datum values[3] = {BoolGetDatum(false), (Datum) 0, (Datum) 0};
     bool nulls[3] = {false, true, true};
 
-    if (stat(path, &st) == 0)
-    {
-        values[0] = BoolGetDatum(true);
-        values[1] = Int64GetDatum(static_cast<int64>(st.st_size));
-        values[2] = Int32GetDatum(FGETATTR_BLOCKSIZE);
-        nulls[1] = nulls[2] = false;
-    }
+    with_held_files([&] {
+        FileRef entry;
+        FileRef target;
+
+        /* The link chain has been followed: target is the file itself (or nothing). */
+        checked_path_from_args(fcinfo, &dirs, 0, &entry, &target, true);
+        if (target.exists)
+        {
+            values[0] = BoolGetDatum(true);
+            values[1] = Int64GetDatum(static_cast<int64>(target.st.st_size));
+            values[2] = Int32GetDatum(FGETATTR_BLOCKSIZE);
+            nulls[1] = nulls[2] = false;
+        }
+    });
     PG_RETURN_DATUM(HeapTupleGetDatum(heap_form_tuple(tupdesc, values, nulls)));
 }
 

@@ -199,46 +199,41 @@ SELECT utl_file.fclose(r) FROM file_handle;
 DROP TABLE file_handle;
 SELECT file_bytes('out.txt');
 
--- Read and write failures of the system: a directory read as a file, a full device.
-INSERT INTO utl_file.utl_file_dir
-    SELECT regexp_replace(dir, '/[^/]+$', '') FROM file_dir UNION ALL SELECT '/dev';
-CREATE TABLE file_handle AS
-    SELECT utl_file.fopen(regexp_replace(dir, '/[^/]+$', ''),
-                          regexp_replace(dir, '^.*/', ''), 'r') AS d,
-           utl_file.fopen('/dev', 'full', 'w') AS dev_full
-    FROM file_dir;
-SELECT * FROM zk_error('SELECT utl_file.get_line(d) FROM file_handle');
-SELECT * FROM zk_error($$SELECT utl_file.fopen(regexp_replace(dir, '/[^/]+$', ''),
-                                               regexp_replace(dir, '^.*/', ''), 'w')
-                         FROM file_dir$$);
-SELECT * FROM zk_error($$SELECT utl_file.put_line(dev_full, 'x', true) FROM file_handle$$);
-SELECT utl_file.put_line(dev_full, 'y') FROM file_handle;
+-- Write failures of the system.  Devices cannot be opened, so a full device is played by a
+-- sparse file at the largest size the file system allows, which no write may extend (tried
+-- with the limit of most file systems first, then with that of ext4 with 4 kB blocks); it is
+-- opened for appending, as "w" would empty it.
+SELECT file_write('full.txt', '');
+\! f="$ZARVIK_TEST_DIR/full.txt"; truncate -s 9223372036854775807 "$f" 2>/dev/null || truncate -s 17592186040320 "$f"
+CREATE TABLE file_handle AS SELECT utl_file.fopen(dir, 'full.txt', 'a') AS full_file FROM file_dir;
+SELECT * FROM zk_error($$SELECT utl_file.put_line(full_file, 'x', true) FROM file_handle$$);
+SELECT utl_file.put_line(full_file, 'y') FROM file_handle;
 -- A failed close still frees the entry.
-SELECT * FROM zk_error('SELECT utl_file.fclose(dev_full) FROM file_handle');
-SELECT utl_file.is_open(dev_full), utl_file.is_open(d) FROM file_handle;
+SELECT * FROM zk_error('SELECT utl_file.fclose(full_file) FROM file_handle');
+SELECT utl_file.is_open(full_file) FROM file_handle;
 -- fclose_all stops at the first failed close: entries after it stay open.
 CREATE TABLE file_handle2 AS
-    SELECT utl_file.fopen('/dev', 'full', 'w') AS dev_full,
-           utl_file.fopen('/dev', 'null', 'w') AS n;
-SELECT utl_file.put(dev_full, 'x'), utl_file.put(n, 'x') FROM file_handle2;
+    SELECT utl_file.fopen(dir, 'full.txt', 'a') AS full_file,
+           utl_file.fopen(dir, 'other.txt', 'w') AS n
+    FROM file_dir;
+SELECT utl_file.put(full_file, 'x'), utl_file.put(n, 'x') FROM file_handle2;
 SELECT * FROM zk_error('SELECT utl_file.fclose_all()');
-SELECT utl_file.is_open(d), utl_file.is_open(file_handle2.dev_full), utl_file.is_open(n)
-FROM file_handle, file_handle2;
+SELECT utl_file.is_open(full_file), utl_file.is_open(n) FROM file_handle2;
 SELECT utl_file.fclose_all();
 SELECT utl_file.is_open(n) FROM file_handle2;
 -- A huge count of empty lines is a long write that a cancel request still ends.
-CREATE TABLE file_handle3 AS SELECT utl_file.fopen('/dev', 'null', 'w') AS n;
-SET statement_timeout = '200ms';
+CREATE TABLE file_handle3 AS SELECT utl_file.fopen(dir, 'other.txt', 'w') AS n FROM file_dir;
+SET statement_timeout = '100ms';
 SELECT utl_file.new_line(n, 2147483647) FROM file_handle3;
 RESET statement_timeout;
 SELECT utl_file.fclose(n) FROM file_handle3;
 DROP TABLE file_handle, file_handle2, file_handle3;
-DELETE FROM utl_file.utl_file_dir WHERE dir NOT IN (SELECT dir FROM file_dir);
 
 -- Clean up.
 SELECT utl_file.fremove(dir, name)
 FROM file_dir, (VALUES ('keep.txt'), ('ends.txt'), ('long.txt'), ('latin1.txt'), ('utf8.txt'),
-                       ('out.txt'), ('putf.txt'), ('limit.txt'), ('tx.txt')) AS t(name);
+                       ('out.txt'), ('putf.txt'), ('limit.txt'), ('tx.txt'), ('full.txt'),
+                       ('other.txt')) AS t(name);
 DELETE FROM utl_file.utl_file_dir WHERE dir IN (SELECT dir FROM file_dir);
 DROP FUNCTION file_bytes(text), file_write(text, text, name), file_lines(text, int4, name);
 DROP TABLE file_dir;

@@ -74,9 +74,10 @@ FROM (VALUES ($$SELECT utl_file.fopen('', 'x', 'r')$$),
              ($$SELECT utl_file.fgetattr('/nowhere', '')$$)) AS t(stmt),
      zk_error(stmt) AS e;
 
--- Only the table's owner changes the permitted directories; everybody may read them and use
--- them.
+-- Only the table's owner changes the permitted directories; everybody may read them, and a
+-- role granted the package may use them.
 CREATE ROLE file_user;
+GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA utl_file TO file_user;
 SET ROLE file_user;
 SELECT stmt, e.*
 FROM (VALUES ($$INSERT INTO utl_file.utl_file_dir VALUES ('/')$$),
@@ -87,6 +88,7 @@ FROM (VALUES ($$INSERT INTO utl_file.utl_file_dir VALUES ('/')$$),
 SELECT count(*) FROM utl_file.utl_file_dir;
 SELECT * FROM utl_file.fgetattr(:'testdir', 'a.txt');
 RESET ROLE;
+REVOKE EXECUTE ON ALL FUNCTIONS IN SCHEMA utl_file FROM file_user;
 DROP ROLE file_user;
 
 -- The check does not follow the caller's search path: functions and operators that would
@@ -104,9 +106,11 @@ SELECT * FROM utl_file.fgetattr(:'testdir', 'a.txt');
 RESET search_path;
 DROP SCHEMA file_evil CASCADE;
 
--- fgetattr: (exists, length, block size), or (false, NULL, NULL) for a missing file.
-SELECT * FROM utl_file.fgetattr(:'testdir', 'a.txt');
-SELECT * FROM utl_file.fgetattr(:'testdir', 'missing.txt');
+-- fgetattr: (exists, length, block size), or (false, NULL, NULL) for a missing file, also in
+-- a missing directory.
+SELECT name, a.*
+FROM (VALUES ('a.txt'), ('missing.txt'), ('no/such/dir.txt'), ('a.txt/x')) AS t(name),
+     utl_file.fgetattr(:'testdir', name) AS a;
 
 -- fremove.
 SELECT file_write('gone.txt', 'x');
