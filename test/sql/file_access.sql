@@ -94,7 +94,9 @@ SELECT tree_file('ok/sub/in.txt') AS in_txt, tree_file('ok/sub/copy.txt') AS cop
 SET ROLE file_app;
 
 -- Only regular files are opened: a FIFO would block the open until a writer or reader comes,
--- deaf to a cancel.  The timeout only bounds the statements should that come back.
+-- deaf to a cancel.  Should that come back, a process holding the FIFO open at both ends for
+-- 10 seconds ends any such wait (a blocked open at once, a blocked read when it exits).
+\! (exec 3<>"$ZARVIK_TEST_DIR/tree/ok/fifo"; sleep 10) </dev/null >/dev/null 2>&1 &
 SET statement_timeout = '10s';
 SELECT stmt, access_outcome(stmt) FROM (VALUES
     ($$SELECT utl_file.fopen('OK_DIR', 'fifo', 'r')$$),
