@@ -165,8 +165,8 @@ DROP DATABASE file_upgrade;
 
 -- Clean up.
 DELETE FROM utl_file.utl_file_dir WHERE dirname IN ('OK_DIR', 'OTHER_DIR');
-REVOKE EXECUTE ON ALL FUNCTIONS IN SCHEMA utl_file FROM file_app;
-DROP ROLE file_app;
 DROP FUNCTION access_outcome(text), tree_file(text);
 DROP TABLE tree;
+REVOKE EXECUTE ON ALL FUNCTIONS IN SCHEMA utl_file FROM file_app;
+DROP ROLE file_app;
 \! rm -rf "$ZARVIK_TEST_DIR/tree"
