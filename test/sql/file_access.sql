@@ -94,22 +94,26 @@ SELECT tree_file('ok/sub/in.txt') AS in_txt, tree_file('ok/sub/copy.txt') AS cop
 SET ROLE file_app;
 
 -- Only regular files are opened: a FIFO would block the open until a writer or reader comes,
--- deaf to a cancel.  Should that come back, a process holding the FIFO open at both ends for
--- 10 seconds ends any such wait (a blocked open at once, a blocked read when it exits, which is
--- why the copy from the FIFO comes last).
+-- deaf to a cancel (the timeout bounds only what a cancel can end).  Should that come back, a
+-- process holding the FIFO open at both ends for 10 seconds ends any such wait: a blocked open
+-- at once, a blocked read when the process exits, provided no handle of this session still
+-- holds the FIFO open (hence the fclose_all before the copy from it).
 \! (exec 3<>"$ZARVIK_TEST_DIR/tree/ok/fifo"; sleep 10) </dev/null >/dev/null 2>&1 &
-SET statement_timeout = '10s';
+SET statement_timeout = '20s';
 SELECT stmt, access_outcome(stmt) FROM (VALUES
     ($$SELECT utl_file.fopen('OK_DIR', 'fifo', 'r')$$),
     ($$SELECT utl_file.fopen('OK_DIR', 'fifo', 'w')$$),
     ($$SELECT utl_file.fopen('OK_DIR', 'fifo', 'a')$$),
     ($$SELECT utl_file.fcopy('OK_DIR', 'a.txt', 'OK_DIR', 'fifo')$$),
-    ($$SELECT utl_file.fcopy('OK_DIR', 'fifo', 'OK_DIR', 'got.txt')$$),
-    ($$SELECT utl_file.fremove('OK_DIR', 'fifo')$$),
     ($$SELECT utl_file.fopen('OK_DIR', 'sub', 'r')$$),
     ($$SELECT utl_file.fopen('OK_DIR', 'in_dir', 'w')$$),
     ($$SELECT utl_file.fremove('OK_DIR', 'sub')$$),
     ($$SELECT utl_file.frename('OK_DIR', 'sub', 'OK_DIR', 'sub2')$$)
+) AS t(stmt);
+SELECT utl_file.fclose_all();
+SELECT stmt, access_outcome(stmt) FROM (VALUES
+    ($$SELECT utl_file.fcopy('OK_DIR', 'fifo', 'OK_DIR', 'got.txt')$$),
+    ($$SELECT utl_file.fremove('OK_DIR', 'fifo')$$)
 ) AS t(stmt);
 RESET statement_timeout;
 -- Its attributes can still be read.
