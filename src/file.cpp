@@ -353,6 +353,43 @@ bool permitted_real(const PermittedDirs *dirs, const char *real_directory)
     return false;
 }
 
+/*
+ * Whether a directory that cannot be resolved (it, or a directory on its way, does not exist)
+ * would lie in a permitted directory, so that the file system's error may be reported: its name
+ * must lie in one, and the deepest of its ancestors that exists must, by its real location, lie
+ * in a permitted directory or above a permitted row that does not exist itself.  Otherwise a
+ * link out of a permitted directory would tell what does not exist where it leads.
+ */
+bool unresolved_permitted(const PermittedDirs *dirs, const char *directory)
+{
+    if (!permitted_by_name(dirs, directory))
+        return false;
+
+    char *prefix = pstrdup(directory);
+    char real[PATH_MAX];
+
+    for (;;)
+    {
+        char *slash = strrchr(prefix, '/');
+
+        if (slash == prefix)
+        {
+            strcpy(real, "/");
+            break;
+        }
+        *slash = '\0';
+        if (realpath(prefix, real) != nullptr)
+            break;
+    }
+    if (permitted_real(dirs, real))
+        return true;
+    for (int i = 0; i < dirs->count; i++)
+        if (dirs->rows[i].named != nullptr && dirs->rows[i].real == nullptr &&
+            lies_in(dirs->rows[i].named, real))
+            return true;
+    return false;
+}
+
 char *copy_text_value(HeapTuple tuple, TupleDesc desc, int column, MemoryContext context)
 {
     bool isnull;
@@ -516,9 +553,8 @@ void no_directory(char *name, FileRef *entry, FileRef *target)
  * entry the path names; target is where its links end (entry itself when it is no link).  Each
  * hop's directory must lie, by its real location, in a permitted directory; the descriptors
  * stay held until the call ends.  A directory that cannot be resolved is reported as the file
- * system's error when its name is in a permitted directory (with missing_ok, a directory that
- * does not exist gives a target that does not exist, without a descriptor), else as not
- * permitted.
+ * system's error when unresolved_permitted allows (with missing_ok, a directory that does not
+ * exist then gives a target that does not exist, without a descriptor), else as not permitted.
  */
 void check_secure_locality(const PermittedDirs *dirs, const char *path, bool missing_ok,
                            FileRef *entry, FileRef *target)
@@ -540,7 +576,7 @@ void check_secure_locality(const PermittedDirs *dirs, const char *path, bool mis
         {
             int err = errno;
 
-            if (!permitted_by_name(dirs, parent))
+            if (!unresolved_permitted(dirs, parent))
                 raise_locality();
             if (missing_ok && (err == ENOENT || err == ENOTDIR))
                 return no_directory(name, hop == 0 ? entry : nullptr, target);

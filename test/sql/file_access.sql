@@ -63,6 +63,7 @@ SELECT stmt, access_outcome(stmt) FROM (VALUES
     ($$SELECT utl_file.fcopy('<t>/ok', 'a.txt', '<t>/ok', 'out_dir/new.txt')$$),
     ($$SELECT utl_file.fgetattr('<t>/ok', 'out_file')$$),
     ($$SELECT utl_file.fgetattr('<t>/ok', 'out_dir/s.txt')$$),
+    ($$SELECT utl_file.fgetattr('<t>/ok', 'out_dir/none/x.txt')$$),
     ($$SELECT utl_file.fopen('global', 'pg_control', 'r')$$),
     ($$SELECT utl_file.fopen('<t>/ok', 'loop', 'r')$$)
 ) AS t(stmt);
