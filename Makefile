@@ -67,3 +67,10 @@ ifeq ($(ZARVIK_TEST_DIR),$(ZARVIK_DEFAULT_TEST_DIR))
 	rm -rf '$(ZARVIK_TEST_DIR)'
 	mkdir -m 0777 '$(ZARVIK_TEST_DIR)'
 endif
+
+# make dist: the release tarball of the tracked files at HEAD, named after the version.
+DIST_NAME = $(EXTENSION)-$(EXTVERSION)
+.PHONY: dist
+dist:
+	@git -C '$(CURDIR)' diff --quiet HEAD || echo "note: uncommitted changes are not in $(DIST_NAME).tar.gz" >&2
+	git -C '$(CURDIR)' archive --format=tar.gz --prefix=$(DIST_NAME)/ -o '$(CURDIR)/$(DIST_NAME).tar.gz' HEAD
