@@ -4,16 +4,16 @@ AS 'MODULE_PATHNAME', 'zarvik_bpcharlen' LANGUAGE C IMMUTABLE STRICT PARALLEL SA
 COMMENT ON FUNCTION oracle.length(bpchar) IS 'length of a char value in characters, trailing blanks included';
 
 -- Padding counts display columns: wide East Asian characters take two.
-CREATE FUNCTION oracle.lpad(str text, len int4, fill text) RETURNS text
+CREATE FUNCTION oracle.lpad(str text, width int4, fill text) RETURNS text
 AS 'MODULE_PATHNAME', 'zarvik_lpad' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.lpad(text, int4, text) IS 'pads a string on the left with a fill to a display width';
-CREATE FUNCTION oracle.rpad(str text, len int4, fill text) RETURNS text
+CREATE FUNCTION oracle.rpad(str text, width int4, fill text) RETURNS text
 AS 'MODULE_PATHNAME', 'zarvik_rpad' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.rpad(text, int4, text) IS 'pads a string on the right with a fill to a display width';
-CREATE FUNCTION oracle.lpad(str text, len int4) RETURNS text
+CREATE FUNCTION oracle.lpad(str text, width int4) RETURNS text
 AS $$ SELECT oracle.lpad($1, $2, ' ') $$ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.lpad(text, int4) IS 'pads a string on the left with spaces to a display width';
-CREATE FUNCTION oracle.rpad(str text, len int4) RETURNS text
+CREATE FUNCTION oracle.rpad(str text, width int4) RETURNS text
 AS $$ SELECT oracle.rpad($1, $2, ' ') $$ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.rpad(text, int4) IS 'pads a string on the right with spaces to a display width';
 

@@ -32,10 +32,10 @@ CREATE FUNCTION oracle.nlssort(str text, locale text DEFAULT NULL) RETURNS bytea
 AS 'MODULE_PATHNAME', 'ora_nlssort' LANGUAGE C STABLE PARALLEL RESTRICTED;
 COMMENT ON FUNCTION oracle.nlssort(text, text) IS 'sort key of a string under a locale (default: the session''s, see set_nls_sort)';
 
-CREATE FUNCTION oracle.dump(expr "any") RETURNS text
+CREATE FUNCTION oracle.dump(value "any") RETURNS text
 AS 'MODULE_PATHNAME', 'zarvik_dump' LANGUAGE C IMMUTABLE PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.dump("any") IS 'type code, length and bytes of a value''s internal representation';
-CREATE FUNCTION oracle.dump(expr "any", return_fmt int4) RETURNS text
+CREATE FUNCTION oracle.dump(value "any", format int4) RETURNS text
 AS 'MODULE_PATHNAME', 'zarvik_dump' LANGUAGE C IMMUTABLE PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.dump("any", int4) IS 'type code, length and bytes of a value''s internal representation, in format 8, 10, 16 or 17';
 

@@ -4,28 +4,28 @@ CREATE SCHEMA dbms_pipe;
 COMMENT ON SCHEMA dbms_pipe IS 'DBMS_PIPE: typed messages between sessions through named pipes in shared memory';
 GRANT USAGE ON SCHEMA dbms_pipe TO PUBLIC;
 
-CREATE FUNCTION dbms_pipe.pack_message(item text) RETURNS void
+CREATE FUNCTION dbms_pipe.pack_message(value text) RETURNS void
 AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_text' LANGUAGE C VOLATILE STRICT PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.pack_message(text) IS 'adds a text item to the session''s message buffer';
-CREATE FUNCTION dbms_pipe.pack_message(item date) RETURNS void
+CREATE FUNCTION dbms_pipe.pack_message(value date) RETURNS void
 AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_date' LANGUAGE C VOLATILE STRICT PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.pack_message(date) IS 'adds a date item to the session''s message buffer';
-CREATE FUNCTION dbms_pipe.pack_message(item timestamp) RETURNS void
+CREATE FUNCTION dbms_pipe.pack_message(value timestamp) RETURNS void
 AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_timestamp' LANGUAGE C VOLATILE STRICT PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.pack_message(timestamp) IS 'adds a timestamp item to the session''s message buffer';
-CREATE FUNCTION dbms_pipe.pack_message(item numeric) RETURNS void
+CREATE FUNCTION dbms_pipe.pack_message(value numeric) RETURNS void
 AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_number' LANGUAGE C VOLATILE STRICT PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.pack_message(numeric) IS 'adds a number item to the session''s message buffer';
-CREATE FUNCTION dbms_pipe.pack_message(item integer) RETURNS void
+CREATE FUNCTION dbms_pipe.pack_message(value integer) RETURNS void
 AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_integer' LANGUAGE C VOLATILE STRICT PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.pack_message(integer) IS 'adds an integer (as a number item) to the session''s message buffer';
-CREATE FUNCTION dbms_pipe.pack_message(item bigint) RETURNS void
+CREATE FUNCTION dbms_pipe.pack_message(value bigint) RETURNS void
 AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_bigint' LANGUAGE C VOLATILE STRICT PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.pack_message(bigint) IS 'adds a bigint (as a number item) to the session''s message buffer';
-CREATE FUNCTION dbms_pipe.pack_message(item bytea) RETURNS void
+CREATE FUNCTION dbms_pipe.pack_message(value bytea) RETURNS void
 AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_bytea' LANGUAGE C VOLATILE STRICT PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.pack_message(bytea) IS 'adds a bytea item to the session''s message buffer';
-CREATE FUNCTION dbms_pipe.pack_message(item record) RETURNS void
+CREATE FUNCTION dbms_pipe.pack_message(value record) RETURNS void
 AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_record' LANGUAGE C VOLATILE STRICT PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.pack_message(record) IS 'adds a record item to the session''s message buffer';
 
