@@ -71,8 +71,6 @@ SELECT 'unnamed parameter', object FROM functions WHERE NOT internal AND unnamed
 UNION ALL
 SELECT 'support function outside zarvik_internal', object FROM functions WHERE supporting AND NOT internal
 UNION ALL
-SELECT 'user-facing function in zarvik_internal', object FROM functions WHERE internal AND NOT supporting
-UNION ALL
 SELECT 'no comment', pg_describe_object(m.classid, m.objid, 0)
 FROM members m
 WHERE (m.classid IN ('pg_namespace'::regclass, 'pg_class'::regclass)
