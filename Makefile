@@ -19,13 +19,21 @@ OBJS = $(CXX_SRCS:.cpp=.o)
 # are frozen under sql/, and each upgrade script carries every change from one release to the next.
 DATA_built = $(EXTENSION)--$(EXTVERSION).sql
 DATA = sql/$(EXTENSION)--1.0.sql sql/$(EXTENSION)--1.0--1.1.sql
-EXTRA_CLEAN = $(GENERATED_SRCS)
+EXTRA_CLEAN = $(GENERATED_SRCS) test/results test/results-isolation test/files
 
 # Regression suites: every file under test/sql, one suite per module.
 REGRESS = $(sort $(basename $(notdir $(wildcard test/sql/*.sql))))
 REGRESS_OPTS = --inputdir=test --outputdir=test/results --encoding=UTF8 --load-extension=$(EXTENSION)
 ISOLATION = $(sort $(basename $(notdir $(wildcard test/specs/*.spec))))
 ISOLATION_OPTS = --inputdir=test --outputdir=test/results-isolation --encoding=UTF8 --load-extension=$(EXTENSION)
+
+# The suites read two settings from the environment (scripts/test sets its own).  For a plain
+# "make installcheck" against a running server: the shared helpers of this tree, and a fresh
+# directory in it that the server may write (the UTL_FILE suites list it as permitted; it must
+# be reachable by the server's operating-system user).
+export ZARVIK_TEST_HELPERS ?= $(CURDIR)/test/helpers.sql
+ZARVIK_DEFAULT_TEST_DIR = $(CURDIR)/test/files
+export ZARVIK_TEST_DIR ?= $(ZARVIK_DEFAULT_TEST_DIR)
 
 PG_CONFIG ?= pg_config
 PGXS := $(shell $(PG_CONFIG) --pgxs)
@@ -50,3 +58,19 @@ src/sqlscan.yy.cpp: src/sqlscan.l
 	$(or $(FLEX),flex) -CF -o $@ $<
 
 src/sqlscan.yy.o src/token_grammar.o src/plvlex.o: src/token_grammar.h
+
+# Only the default directory is emptied: one given in the environment is the caller's.
+installcheck: zarvik-test-dir
+.PHONY: zarvik-test-dir
+zarvik-test-dir:
+ifeq ($(ZARVIK_TEST_DIR),$(ZARVIK_DEFAULT_TEST_DIR))
+	rm -rf '$(ZARVIK_TEST_DIR)'
+	mkdir -m 0777 '$(ZARVIK_TEST_DIR)'
+endif
+
+# make dist: the release tarball of the tracked files at HEAD, named after the version.
+DIST_NAME = $(EXTENSION)-$(EXTVERSION)
+.PHONY: dist
+dist:
+	@git -C '$(CURDIR)' diff --quiet HEAD || echo "note: uncommitted changes are not in $(DIST_NAME).tar.gz" >&2
+	git -C '$(CURDIR)' archive --format=tar.gz --prefix=$(DIST_NAME)/ -o '$(CURDIR)/$(DIST_NAME).tar.gz' HEAD

@@ -1,35 +1,49 @@
 -- Padding, length and conversion.
-CREATE FUNCTION oracle.length(bpchar) RETURNS int4
+CREATE FUNCTION oracle.length(str bpchar) RETURNS int4
 AS 'MODULE_PATHNAME', 'zarvik_bpcharlen' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.length(bpchar) IS 'length of a char value in characters, trailing blanks included';
 
 -- Padding counts display columns: wide East Asian characters take two.
-CREATE FUNCTION oracle.lpad(text, int4, text) RETURNS text
+CREATE FUNCTION oracle.lpad(str text, width int4, fill text) RETURNS text
 AS 'MODULE_PATHNAME', 'zarvik_lpad' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
-CREATE FUNCTION oracle.rpad(text, int4, text) RETURNS text
+COMMENT ON FUNCTION oracle.lpad(text, int4, text) IS 'pads a string on the left with a fill to a display width';
+CREATE FUNCTION oracle.rpad(str text, width int4, fill text) RETURNS text
 AS 'MODULE_PATHNAME', 'zarvik_rpad' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
-CREATE FUNCTION oracle.lpad(text, int4) RETURNS text
+COMMENT ON FUNCTION oracle.rpad(text, int4, text) IS 'pads a string on the right with a fill to a display width';
+CREATE FUNCTION oracle.lpad(str text, width int4) RETURNS text
 AS $$ SELECT oracle.lpad($1, $2, ' ') $$ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE;
-CREATE FUNCTION oracle.rpad(text, int4) RETURNS text
+COMMENT ON FUNCTION oracle.lpad(text, int4) IS 'pads a string on the left with spaces to a display width';
+CREATE FUNCTION oracle.rpad(str text, width int4) RETURNS text
 AS $$ SELECT oracle.rpad($1, $2, ' ') $$ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.rpad(text, int4) IS 'pads a string on the right with spaces to a display width';
 
 -- Numbers in the locale's decimal point.  The timestamp form reads zarvik.nls_date_format.
-CREATE FUNCTION oracle.to_char(int4) RETURNS text
+CREATE FUNCTION oracle.to_char(value int4) RETURNS text
 AS 'MODULE_PATHNAME', 'zarvik_to_char_int4' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
-CREATE FUNCTION oracle.to_char(int8) RETURNS text
+COMMENT ON FUNCTION oracle.to_char(int4) IS 'an integer as text';
+CREATE FUNCTION oracle.to_char(value int8) RETURNS text
 AS 'MODULE_PATHNAME', 'zarvik_to_char_int8' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
-CREATE FUNCTION oracle.to_char(float4) RETURNS text
+COMMENT ON FUNCTION oracle.to_char(int8) IS 'a bigint as text';
+CREATE FUNCTION oracle.to_char(value float4) RETURNS text
 AS 'MODULE_PATHNAME', 'zarvik_to_char_float4' LANGUAGE C STABLE STRICT PARALLEL SAFE;
-CREATE FUNCTION oracle.to_char(float8) RETURNS text
+COMMENT ON FUNCTION oracle.to_char(float4) IS 'a real as text with the locale''s decimal point';
+CREATE FUNCTION oracle.to_char(value float8) RETURNS text
 AS 'MODULE_PATHNAME', 'zarvik_to_char_float8' LANGUAGE C STABLE STRICT PARALLEL SAFE;
-CREATE FUNCTION oracle.to_char(numeric) RETURNS text
+COMMENT ON FUNCTION oracle.to_char(float8) IS 'a double precision as text with the locale''s decimal point';
+CREATE FUNCTION oracle.to_char(value numeric) RETURNS text
 AS 'MODULE_PATHNAME', 'zarvik_to_char_numeric' LANGUAGE C STABLE STRICT PARALLEL SAFE;
-CREATE FUNCTION oracle.to_char(timestamp) RETURNS text
+COMMENT ON FUNCTION oracle.to_char(numeric) IS 'a number as text with the locale''s decimal point, without trailing fractional zeros';
+CREATE FUNCTION oracle.to_char(value timestamp) RETURNS text
 AS 'MODULE_PATHNAME', 'zarvik_to_char_timestamp' LANGUAGE C STABLE STRICT PARALLEL SAFE;
-CREATE FUNCTION oracle.to_number(text) RETURNS numeric
+COMMENT ON FUNCTION oracle.to_char(timestamp) IS 'a timestamp as text, in zarvik.nls_date_format when it is set';
+CREATE FUNCTION oracle.to_number(str text) RETURNS numeric
 AS 'MODULE_PATHNAME', 'zarvik_to_number' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_number(text) IS 'converts text to a number';
 
 -- ASCII to and from its full-width forms (UTF8, EUC_JP, EUC_JIS_2004; others unchanged).
-CREATE FUNCTION oracle.to_multi_byte(text) RETURNS text
+CREATE FUNCTION oracle.to_multi_byte(str text) RETURNS text
 AS 'MODULE_PATHNAME', 'zarvik_to_multi_byte' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
-CREATE FUNCTION oracle.to_single_byte(text) RETURNS text
+COMMENT ON FUNCTION oracle.to_multi_byte(text) IS 'converts ASCII characters to their full-width forms';
+CREATE FUNCTION oracle.to_single_byte(str text) RETURNS text
 AS 'MODULE_PATHNAME', 'zarvik_to_single_byte' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_single_byte(text) IS 'converts full-width characters to their ASCII forms';

@@ -758,6 +758,16 @@ constexpr const char *FIND_SIGNAL_TABLE =
 constexpr const char *CREATE_SIGNAL_TABLE[] = {
     "CREATE TEMP TABLE ora_alerts(event pg_catalog.text, message pg_catalog.text)",
     "REVOKE ALL ON TABLE pg_temp.ora_alerts FROM PUBLIC",
+};
+/*
+ * The trigger function lives in zarvik_internal from 1.1 on; a database still on the 1.0
+ * catalog (the library replaced, ALTER EXTENSION UPDATE not yet run) has it in dbms_alert.
+ */
+constexpr const char *FIND_TRIGGER_FUNCTION =
+    "SELECT pg_catalog.to_regprocedure('zarvik_internal.defered_signal()') IS NOT NULL";
+constexpr const char *CREATE_SIGNAL_TRIGGER[] = {
+    "CREATE CONSTRAINT TRIGGER ora_alert_signal AFTER INSERT ON pg_temp.ora_alerts "
+    "INITIALLY DEFERRED FOR EACH ROW EXECUTE PROCEDURE zarvik_internal.defered_signal()",
     "CREATE CONSTRAINT TRIGGER ora_alert_signal AFTER INSERT ON pg_temp.ora_alerts "
     "INITIALLY DEFERRED FOR EACH ROW EXECUTE PROCEDURE dbms_alert.defered_signal()",
 };
@@ -780,9 +790,18 @@ void ensure_signal_table()
     if (SPI_processed > 0)
         return;
 
+    if (SPI_execute(FIND_TRIGGER_FUNCTION, false, 1) != SPI_OK_SELECT || SPI_processed != 1)
+        raise_spi_execute(FIND_TRIGGER_FUNCTION);
+    bool isnull;
+    bool internal = DatumGetBool(
+        SPI_getbinval(SPI_tuptable->vals[0], SPI_tuptable->tupdesc, 1, &isnull));
+    const char *trigger = CREATE_SIGNAL_TRIGGER[internal ? 0 : 1];
+
     for (const char *sql : CREATE_SIGNAL_TABLE)
         if (SPI_execute(sql, false, 0) != SPI_OK_UTILITY)
             raise_spi_execute(sql);
+    if (SPI_execute(trigger, false, 0) != SPI_OK_UTILITY)
+        raise_spi_execute(trigger);
 }
 
 void raise_trigger_error(const char *message)

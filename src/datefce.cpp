@@ -202,6 +202,9 @@ constexpr format_keyword format_keywords[] = {
     {"Mi", date_unit::minute},
 };
 
+/* At most this many bytes of an unknown format are quoted back in the error hint. */
+constexpr int BAD_VALUE_SHOWN = 64;
+
 /* Whole keywords only: no trimming, no prefixes. */
 date_unit lookup_format_keyword(const char *format, int len)
 {
@@ -218,7 +221,25 @@ date_unit format_unit(text *format)
                                            static_cast<int>(VARSIZE_ANY_EXHDR(format)));
 
     if (unit == date_unit::invalid)
-        invalid_value("round/trunc format string");
+    {
+        StringInfoData valid;
+        initStringInfo(&valid);
+        for (const format_keyword &k : format_keywords)
+        {
+            if (valid.len > 0)
+                appendStringInfoString(&valid, ", ");
+            for (char c : k.keyword)
+                appendStringInfoChar(&valid, pg_ascii_toupper(static_cast<unsigned char>(c)));
+        }
+        const char *bad = VARDATA_ANY(format);
+        int bad_len = VARSIZE_ANY_EXHDR(format);
+        bad_len = pg_mbcliplen(bad, bad_len, Min(bad_len, BAD_VALUE_SHOWN));
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_DATETIME_FORMAT),
+                 errmsg("invalid value for %s", "round/trunc format string"),
+                 errhint("\"%.*s\" is not a format. Valid formats (in any case): %s.", bad_len, bad,
+                         valid.data)));
+    }
     return unit;
 }
 

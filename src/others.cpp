@@ -167,7 +167,11 @@ bytea *_nls_run_strxfrm(text *str, text *locale)
 void appendDatum(StringInfo out, const unsigned char *bytes, size_t length, int format)
 {
     if (format != 8 && format != 10 && format != 16 && format != 17)
-        elog(ERROR, "unknown format");
+        ereport(ERROR,
+                (errcode(ERRCODE_INTERNAL_ERROR),
+                 errmsg("unknown format"),
+                 errhint("The format is %d; valid formats are 8 (octal), 10 (decimal), "
+                         "16 (hexadecimal) and 17 (characters).", format)));
 
     for (size_t i = 0; i < length; i++)
     {

@@ -494,9 +494,19 @@ ZARVIK_FUNCTION(plvdate_default_holidays)
         }
     country_index = found;
     if (found < 0)
+    {
+        StringInfoData valid;
+        initStringInfo(&valid);
+        for (const country_calendar &c : default_holiday_sets)
+            appendStringInfo(&valid, "%s%s", valid.len > 0 ? ", " : "", c.name);
+        /* At most 64 bytes of the unknown name are quoted back. */
+        int shown = pg_mbcliplen(name, static_cast<int>(len), Min(static_cast<int>(len), 64));
         ereport(ERROR,
                 (errcode(ERRCODE_INVALID_DATETIME_FORMAT),
-                 errmsg("invalid value for %s", "STATE/State/state")));
+                 errmsg("invalid value for %s", "STATE/State/state"),
+                 errhint("\"%.*s\" is not a known country. Known countries (in any case): %s.",
+                         shown, name, valid.data)));
+    }
 
     const country_calendar &c = default_holiday_sets[found];
 

@@ -20,6 +20,14 @@ extern "C" {
 
 namespace {
 
+/* The hint of a length error: the limit counts bytes, which surprises with multibyte text. */
+int bytes_hint(const char *s, int len, int max)
+{
+    return errhint("The length of varchar2(%d) counts bytes; the value has %d bytes in %d "
+                   "characters. nvarchar2 counts characters.",
+                   max, len, pg_mbstrlen_with_len(s, len));
+}
+
 /* Shared by input and receive: reject a value longer in bytes than the declared length. */
 text *varchar2_input(const char *s, size_t len, int32 typmod)
 {
@@ -27,7 +35,8 @@ text *varchar2_input(const char *s, size_t len, int32 typmod)
         ereport(ERROR,
                 (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
                  errmsg("input value length is %zd; too long for type varchar2(%zd)",
-                        static_cast<ssize_t>(len), static_cast<ssize_t>(typmod - VARHDRSZ))));
+                        static_cast<ssize_t>(len), static_cast<ssize_t>(typmod - VARHDRSZ)),
+                 bytes_hint(s, static_cast<int>(len), typmod - VARHDRSZ)));
 
     return cstring_to_text_with_len(s, static_cast<int>(len));
 }
@@ -121,7 +130,8 @@ ZARVIK_FUNCTION(varchar2)
     if (!is_explicit)
         ereport(ERROR,
                 (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 errmsg("input value length is %d; too long for type varchar2(%d)", len, max)));
+                 errmsg("input value length is %d; too long for type varchar2(%d)", len, max),
+                 bytes_hint(VARDATA_ANY(source), len, max)));
 
     const char *s = VARDATA_ANY(source);
     int keep = pg_database_encoding_max_length() > 1 ? pg_mbcliplen(s, len, max) : max;

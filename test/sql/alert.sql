@@ -3,6 +3,8 @@
 \set ECHO none
 \set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
+-- Waits with a NULL timeout are tested: a fault must fail the suite, not hang it.
+SET statement_timeout = '60s';
 \set ECHO all
 
 -- NULL event names are refused; register and remove are strict and do nothing.
@@ -112,15 +114,15 @@ AS '$libdir/zarvik', 'dbms_alert_defered_signal' LANGUAGE C;
 SELECT * FROM zk_error($$SELECT public.zk_plain_call()$$);
 CREATE TABLE public.zk_other(event text, message text);
 CREATE TRIGGER zk_t AFTER INSERT ON public.zk_other
-    FOR EACH ROW EXECUTE PROCEDURE dbms_alert.defered_signal();
+    FOR EACH ROW EXECUTE PROCEDURE zarvik_internal.defered_signal();
 SELECT * FROM zk_error($$INSERT INTO public.zk_other VALUES ('zk_self', 'x')$$);
 CREATE TRIGGER zk_s AFTER INSERT ON public.ora_alerts
-    FOR EACH STATEMENT EXECUTE PROCEDURE dbms_alert.defered_signal();
+    FOR EACH STATEMENT EXECUTE PROCEDURE zarvik_internal.defered_signal();
 SELECT * FROM zk_error($$INSERT INTO public.ora_alerts VALUES ('zk_self', 'x')$$);
 DROP TRIGGER zk_s ON public.ora_alerts;
 ALTER TABLE public.ora_alerts DROP COLUMN message;
 CREATE TRIGGER zk_r AFTER INSERT ON public.ora_alerts
-    FOR EACH ROW EXECUTE PROCEDURE dbms_alert.defered_signal();
+    FOR EACH ROW EXECUTE PROCEDURE zarvik_internal.defered_signal();
 SELECT * FROM zk_error($$INSERT INTO public.ora_alerts VALUES ('zk_self')$$);
 ALTER TABLE public.ora_alerts ADD COLUMN message text;
 SELECT * FROM zk_error($$INSERT INTO public.ora_alerts VALUES (NULL, 'x')$$);

@@ -48,6 +48,11 @@ CREATE SCHEMA "ZK_Assert_Quoted";
 CREATE TABLE zk_assert_open.t (a int);
 CREATE VIEW zk_assert_closed.v AS SELECT 1 AS a;
 CREATE FUNCTION zk_assert_open.fn() RETURNS int LANGUAGE sql AS 'SELECT 1';
+\set ECHO none
+SET client_min_messages = warning;
+DROP ROLE IF EXISTS zk_assert_user;
+RESET client_min_messages;
+\set ECHO all
 CREATE ROLE zk_assert_user;
 GRANT USAGE ON SCHEMA zk_assert_open TO zk_assert_user;
 REVOKE ALL ON SCHEMA zk_assert_closed FROM PUBLIC;
@@ -67,11 +72,13 @@ FROM (VALUES ('zk_assert_open.t'), ('zk_assert_closed.v')) AS t(s);
 RESET ROLE;
 
 -- Objects: relations only, through the search path when unqualified.
-SELECT s AS name, (zk_error(format('SELECT dbms_assert.object_name(%L)', s))).*
+-- :db stands for the current database.
+SELECT label AS name, (zk_error(format('SELECT dbms_assert.object_name(%L)', s))).*
 FROM (VALUES ('pg_catalog.pg_class'), ('pg_class'), ('zk_assert_open.t'), ('zk_assert_closed.v'),
              ('ZK_ASSERT_OPEN.T'), ('t'), ('zk_assert_open.fn'), ('zk_assert_open'),
-             ('zk_assert_open.missing'), ('zarvik_regression.zk_assert_open.t'),
-             ('otherdb.zk_assert_open.t'), ('a.b.c.d'), ('a b')) AS t(s);
+             ('zk_assert_open.missing'), (':db.zk_assert_open.t'),
+             ('otherdb.zk_assert_open.t'), ('a.b.c.d'), ('a b')) AS t(label),
+     LATERAL replace(label, ':db', current_database()) AS s;
 SET search_path = zk_assert_open, public;
 SELECT dbms_assert.object_name('t');
 RESET search_path;

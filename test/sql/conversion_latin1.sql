@@ -1,5 +1,10 @@
 -- Single-byte database: characters are bytes, and there are no full-width forms.
 SELECT current_database() AS regression_db \gset
+\set ECHO none
+SET client_min_messages = warning;
+DROP DATABASE IF EXISTS zk_values_latin1;
+RESET client_min_messages;
+\set ECHO all
 CREATE DATABASE zk_values_latin1 ENCODING 'LATIN1' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0;
 \c zk_values_latin1
 SET client_encoding = 'UTF8';

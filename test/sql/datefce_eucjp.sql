@@ -2,6 +2,10 @@
 \set ECHO none
 \set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
+SET client_min_messages = warning;
+DROP DATABASE IF EXISTS zarvik_dates_eucjp;
+RESET client_min_messages;
+SELECT current_database() AS regression_db \gset
 \set ECHO all
 CREATE DATABASE zarvik_dates_eucjp ENCODING 'EUC_JP' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0;
 \c zarvik_dates_eucjp
@@ -25,5 +29,5 @@ FROM generate_series(date '2024-01-01', date '2024-03-31', '1 day') d,
      unnest(ARRAY['日', '月', '火', '水', '木', '金', '土']) WITH ORDINALITY n(day, i)
 WHERE oracle.next_day(d::date, day) <> oracle.next_day(d::date, i::int4);
 
-\c zarvik_regression
+\c :regression_db
 DROP DATABASE zarvik_dates_eucjp;

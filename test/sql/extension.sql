@@ -28,6 +28,11 @@ RESET timezone;
 SHOW zarvik.timezone;
 
 -- Any user may change the settings.
+\set ECHO none
+SET client_min_messages = warning;
+DROP ROLE IF EXISTS zk_plain_user;
+RESET client_min_messages;
+\set ECHO all
 CREATE ROLE zk_plain_user;
 SET ROLE zk_plain_user;
 SET zarvik.nls_date_format = 'YYYY-MM-DD';

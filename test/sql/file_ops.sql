@@ -76,6 +76,11 @@ FROM (VALUES ($$SELECT utl_file.fopen('', 'x', 'r')$$),
 
 -- Only the table's owner changes the permitted directories; everybody may read them, and a
 -- role granted the package may use them.
+\set ECHO none
+SET client_min_messages = warning;
+DROP ROLE IF EXISTS file_user;
+RESET client_min_messages;
+\set ECHO all
 CREATE ROLE file_user;
 GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA utl_file TO file_user;
 SET ROLE file_user;

@@ -7,10 +7,10 @@ LOAD 'zarvik';
 SET search_path = public, oracle, pg_catalog;
 
 -- Input counts characters: 'ébc' is 3 characters in 4 bytes.
-SELECT nvarchar2in('ébc', 0, 7) AS three_chars, nvarchar2in('日本語', 0, 7) AS wide,
-       nvarchar2in('abcdef', 0, -1) AS no_limit;
-SELECT * FROM zk_error($$SELECT nvarchar2in('ébcd', 0, 7)$$);
-SELECT * FROM zk_error($$SELECT nvarchar2in('ab ', 0, 6)$$);
+SELECT zarvik_internal.nvarchar2in('ébc', 0, 7) AS three_chars, zarvik_internal.nvarchar2in('日本語', 0, 7) AS wide,
+       zarvik_internal.nvarchar2in('abcdef', 0, -1) AS no_limit;
+SELECT * FROM zk_error($$SELECT zarvik_internal.nvarchar2in('ébcd', 0, 7)$$);
+SELECT * FROM zk_error($$SELECT zarvik_internal.nvarchar2in('ab ', 0, 6)$$);
 
 -- Explicit casts keep the first characters; assignment refuses a value with too many.
 SELECT 'ébc'::nvarchar2(2) AS cut, '日本語'::nvarchar2(1) AS one, 'ébc'::nvarchar2(3) AS fits;

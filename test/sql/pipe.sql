@@ -2,6 +2,11 @@
 \set ECHO none
 \set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
+-- Pipes are shared by the whole server: every wait is bounded, the listings show only this
+-- suite's pipes, and pipes an interrupted run left behind go first.
+SET statement_timeout = '60s';
+SELECT count(dbms_pipe.remove_pipe(name)) AS leftover FROM dbms_pipe.db_pipes
+WHERE name LIKE 'zk\_%' AND (NOT private OR owner = current_user) \gset
 \set ECHO all
 
 CREATE TYPE pipe_pair AS (id int, label text);
@@ -69,22 +74,22 @@ SELECT dbms_pipe.receive_message('zk_big', 0), length(dbms_pipe.unpack_message_t
 -- Implicit pipes: a receive with nothing to take leaves an empty pipe; messages come out in
 -- sending order; the pipe goes with its last message.
 SELECT dbms_pipe.receive_message('zk_implicit', 0) AS timed_out;
-SELECT * FROM dbms_pipe.db_pipes ORDER BY name;
+SELECT * FROM dbms_pipe.db_pipes WHERE name LIKE 'zk\_%' ORDER BY name;
 SELECT dbms_pipe.pack_message('first'), dbms_pipe.send_message('zk_implicit');
 SELECT dbms_pipe.pack_message('second'), dbms_pipe.send_message('zk_implicit');
-SELECT * FROM dbms_pipe.db_pipes ORDER BY name;
+SELECT * FROM dbms_pipe.db_pipes WHERE name LIKE 'zk\_%' ORDER BY name;
 SELECT dbms_pipe.receive_message('zk_implicit'), dbms_pipe.unpack_message_text();
 SELECT dbms_pipe.receive_message('zk_implicit'), dbms_pipe.unpack_message_text();
-SELECT count(*) FROM dbms_pipe.db_pipes;
+SELECT count(*) FROM dbms_pipe.db_pipes WHERE name LIKE 'zk\_%';
 
 -- Explicit pipes stay when empty; a name in use cannot be created again, implicit or not.
 SELECT dbms_pipe.create_pipe('zk_explicit', 1);
 SELECT dbms_pipe.pack_message('one'), dbms_pipe.send_message('zk_explicit', 0);
 SELECT dbms_pipe.pack_message('two'), dbms_pipe.send_message('zk_explicit', 0) AS full_pipe;
 SELECT dbms_pipe.send_message('zk_explicit', 0, 2) AS raised_limit;
-SELECT * FROM dbms_pipe.db_pipes ORDER BY name;
+SELECT * FROM dbms_pipe.db_pipes WHERE name LIKE 'zk\_%' ORDER BY name;
 SELECT dbms_pipe.receive_message('zk_explicit'), dbms_pipe.receive_message('zk_explicit');
-SELECT * FROM dbms_pipe.db_pipes ORDER BY name;
+SELECT * FROM dbms_pipe.db_pipes WHERE name LIKE 'zk\_%' ORDER BY name;
 SELECT * FROM zk_error($$SELECT dbms_pipe.create_pipe('zk_explicit')$$);
 SELECT dbms_pipe.receive_message('zk_implicit', 0) AS timed_out;
 SELECT * FROM zk_error($$SELECT dbms_pipe.create_pipe('zk_implicit', 5, false)$$);
@@ -92,19 +97,20 @@ SELECT * FROM zk_error($$SELECT dbms_pipe.create_pipe('zk_implicit', 5, false)$$
 -- Limits: a given limit is kept as is up to 32767 and clamped above; a send only raises it.
 SELECT dbms_pipe.create_pipe('zk_wide', 40000), dbms_pipe.create_pipe('zk_zero', 0, NULL);
 SELECT dbms_pipe.send_message('zk_zero', 0) AS full_pipe, dbms_pipe.send_message('zk_wide', 0, 3);
-SELECT name, items, "limit", private FROM dbms_pipe.db_pipes ORDER BY name;
+SELECT name, items, "limit", private FROM dbms_pipe.db_pipes WHERE name LIKE 'zk\_%' ORDER BY name;
 
 -- Purge empties; an implicit pipe goes with it, an explicit one stays.  Remove always goes.
 SELECT dbms_pipe.send_message('zk_explicit'), dbms_pipe.send_message('zk_explicit');
 SELECT dbms_pipe.purge('zk_explicit'), dbms_pipe.purge('zk_implicit'), dbms_pipe.purge('zk_none');
-SELECT name, items, size FROM dbms_pipe.db_pipes ORDER BY name;
-SELECT dbms_pipe.remove_pipe(name) FROM dbms_pipe.db_pipes;
+SELECT name, items, size FROM dbms_pipe.db_pipes WHERE name LIKE 'zk\_%' ORDER BY name;
+SELECT dbms_pipe.remove_pipe(name) FROM dbms_pipe.db_pipes WHERE name LIKE 'zk\_%';
 SELECT dbms_pipe.remove_pipe('zk_none');
-SELECT count(*) FROM dbms_pipe.db_pipes;
+SELECT count(*) FROM dbms_pipe.db_pipes WHERE name LIKE 'zk\_%';
 
 -- A private pipe in the listing.
 SELECT dbms_pipe.create_pipe('zk_private', NULL, true);
-SELECT name, "limit", private, owner = current_user AS own FROM dbms_pipe.db_pipes;
+SELECT name, "limit", private, owner = current_user AS own FROM dbms_pipe.db_pipes
+WHERE name LIKE 'zk\_%';
 SELECT dbms_pipe.remove_pipe('zk_private');
 
 -- The session name: the session's number and process, the same on every call.
@@ -113,7 +119,7 @@ SELECT dbms_pipe.unique_session_name() ~ ('^PG\$PIPE\$[1-9][0-9]*\$' || pg_backe
 
 -- A listing read only in part leaves the region usable.
 SELECT dbms_pipe.create_pipe('zk_a'), dbms_pipe.create_pipe('zk_b');
-SELECT dbms_pipe.list_pipes() LIMIT 1;
+SELECT count(*) FROM (SELECT dbms_pipe.list_pipes() LIMIT 1) AS first_row;
 SELECT dbms_pipe.send_message('zk_a', 0);
 SELECT dbms_pipe.remove_pipe('zk_a'), dbms_pipe.remove_pipe('zk_b');
 

@@ -1,6 +1,11 @@
 -- The string functions in a multibyte encoding other than UTF8 (EUC_JP, characters of one, two
 -- and three bytes), where a byte sequence can match across two characters.
 \set regression_db :DBNAME
+\set ECHO none
+SET client_min_messages = warning;
+DROP DATABASE IF EXISTS zarvik_plvstr_euc_jp;
+RESET client_min_messages;
+\set ECHO all
 CREATE DATABASE zarvik_plvstr_euc_jp ENCODING 'EUC_JP' LC_COLLATE 'C' LC_CTYPE 'C'
     TEMPLATE template0;
 \c zarvik_plvstr_euc_jp

@@ -1,6 +1,11 @@
 -- The string functions in a single-byte (LATIN1) database, where every byte is one character
 -- and the functions work on bytes.  Letters beyond ASCII are one byte each here.
 \set regression_db :DBNAME
+\set ECHO none
+SET client_min_messages = warning;
+DROP DATABASE IF EXISTS zarvik_plvstr_latin1;
+RESET client_min_messages;
+\set ECHO all
 CREATE DATABASE zarvik_plvstr_latin1 ENCODING 'LATIN1' LC_COLLATE 'C' LC_CTYPE 'C'
     TEMPLATE template0;
 \c zarvik_plvstr_latin1

@@ -8,9 +8,9 @@ SET search_path = public, oracle, pg_catalog;
 
 -- Input counts bytes: 'éa' is 3 bytes, 'ébc' is 4; trailing blanks count.
 SELECT 'abc'::varchar2(3) AS ascii, 'éa'::varchar2(3) AS two_byte, 'anything'::varchar2 AS unlimited;
-SELECT * FROM zk_error($$SELECT varchar2in('ébc', 0, 7)$$);
-SELECT * FROM zk_error($$SELECT varchar2in('ab ', 0, 6)$$);
-SELECT varchar2in('ab', 0, 6) AS fits, varchar2in('abcdef', 0, -1) AS no_limit;
+SELECT * FROM zk_error($$SELECT zarvik_internal.varchar2in('ébc', 0, 7)$$);
+SELECT * FROM zk_error($$SELECT zarvik_internal.varchar2in('ab ', 0, 6)$$);
+SELECT zarvik_internal.varchar2in('ab', 0, 6) AS fits, zarvik_internal.varchar2in('abcdef', 0, -1) AS no_limit;
 
 -- Explicit casts truncate to whole characters; assignment refuses.
 SELECT 'abcdef'::varchar2(3) AS cut, 'aé'::varchar2(2) AS whole_chars, 'ééé'::varchar2(5) AS five_bytes;
@@ -32,7 +32,7 @@ SELECT pg_typeof('a'::varchar2 || 'b'::text) AS with_text, 'x '::char(3)::varcha
        ('abc'::varchar(10)::varchar2(2))::varchar AS via_varchar;
 
 -- Binary send and receive go through the same length check.
-SELECT varchar2send('héllo') AS sent;
+SELECT zarvik_internal.varchar2send('héllo') AS sent;
 CREATE TABLE v2_copy (v varchar2(6));
 INSERT INTO v2_copy VALUES ('héllo'), ('');
 \set test_dir `printf %s "$ZARVIK_TEST_DIR"`

@@ -1,0 +1,95 @@
+-- The upgrade path: 1.0 installed and updated to the current version gives the same catalog
+-- as a fresh install, and the new library serves the 1.0 catalog until it is updated.
+\set ECHO none
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
+\set catalog `printf %s "${ZARVIK_TEST_HELPERS%/*}/catalog.sql"`
+\set ECHO all
+SELECT current_database() AS regression_db \gset
+SET client_min_messages = warning;
+DROP DATABASE IF EXISTS zk_upgrade_old;
+DROP DATABASE IF EXISTS zk_upgrade_new;
+RESET client_min_messages;
+CREATE DATABASE zk_upgrade_old ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0;
+CREATE DATABASE zk_upgrade_new ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0;
+
+\c zk_upgrade_old
+CREATE EXTENSION zarvik VERSION '1.0';
+\set ECHO none
+\i :catalog
+\set ECHO all
+-- The 1.0 catalog against the new library: every C function resolves, and the types, the
+-- aggregates and a deferred alert (its trigger function still in dbms_alert) work.
+SELECT * FROM pg_temp.zk_unresolved_symbols();
+SELECT 'ab'::oracle.varchar2(2) = 'ab'::oracle.varchar2(2) AS eq,
+       oracle.listagg(x, ',') AS list, oracle.median(x::float8) AS median
+FROM (VALUES ('1'), ('2'), ('4')) v(x);
+SELECT dbms_alert.register('zk_upgrade');
+SELECT dbms_alert.signal('zk_upgrade', 'before');
+SELECT * FROM dbms_alert.waitone('zk_upgrade', 0);
+
+ALTER EXTENSION zarvik UPDATE;
+SELECT extversion = (SELECT default_version FROM pg_available_extensions WHERE name = 'zarvik')
+    AS current FROM pg_extension WHERE extname = 'zarvik';
+-- The session's signal table made under 1.0 keeps working with the moved trigger function.
+SELECT dbms_alert.signal('zk_upgrade', 'after');
+SELECT * FROM dbms_alert.waitone('zk_upgrade', 0);
+SELECT dbms_alert.removeall();
+SELECT string_agg(concat_ws(E'\t', kind, object, detail), E'\n') AS old_catalog
+FROM pg_temp.zk_catalog() \gset
+
+\c zk_upgrade_new
+CREATE EXTENSION zarvik;
+\set ECHO none
+\i :catalog
+\set ECHO all
+SELECT string_agg(concat_ws(E'\t', kind, object, detail), E'\n') AS new_catalog
+FROM pg_temp.zk_catalog() \gset
+-- A readable catalog: every user-facing object says what it is and every parameter of a
+-- user-facing function has a name; what only backs operators, casts, types, aggregates and
+-- triggers lives in zarvik_internal.
+WITH members AS (
+    SELECT d.classid, d.objid FROM pg_depend d JOIN pg_extension e ON e.oid = d.refobjid
+    WHERE d.refclassid = 'pg_extension'::regclass AND e.extname = 'zarvik' AND d.deptype = 'e'),
+support AS (
+    SELECT oprcode AS fn FROM pg_operator UNION SELECT castfunc FROM pg_cast
+    UNION SELECT aggtransfn FROM pg_aggregate UNION SELECT aggfinalfn FROM pg_aggregate
+    UNION SELECT amproc FROM pg_amproc
+    UNION SELECT unnest(ARRAY[typinput, typoutput, typreceive, typsend, typmodin, typmodout])
+    FROM pg_type
+    UNION SELECT prosupport FROM pg_proc),
+functions AS (
+    SELECT p.oid, p.oid::regprocedure::text AS object,
+           p.pronamespace = 'zarvik_internal'::regnamespace AS internal,
+           p.prorettype IN ('trigger'::regtype, 'internal'::regtype) OR p.oid IN (SELECT fn FROM support)
+               OR 'internal'::regtype = ANY(p.proargtypes) AS supporting,
+           pronargs > 0 AND (proargnames IS NULL OR '' = ANY(proargnames)) AS unnamed
+    FROM members m JOIN pg_proc p ON m.classid = 'pg_proc'::regclass AND p.oid = m.objid)
+SELECT 'no comment' AS fault, object FROM functions
+WHERE NOT internal AND obj_description(oid, 'pg_proc') IS NULL
+UNION ALL
+SELECT 'unnamed parameter', object FROM functions WHERE NOT internal AND unnamed
+UNION ALL
+SELECT 'support function outside zarvik_internal', object FROM functions WHERE supporting AND NOT internal
+UNION ALL
+SELECT 'no comment', pg_describe_object(m.classid, m.objid, 0)
+FROM members m
+WHERE (m.classid IN ('pg_namespace'::regclass, 'pg_class'::regclass)
+       OR (m.classid = 'pg_type'::regclass
+           AND (SELECT typtype FROM pg_type WHERE oid = m.objid) IN ('b', 'd', 'e', 'r', 'c')))
+  AND obj_description(m.objid, m.classid::regclass::name) IS NULL
+ORDER BY 1, 2;
+
+\c :regression_db
+DROP DATABASE zk_upgrade_old;
+DROP DATABASE zk_upgrade_new;
+\set ECHO none
+CREATE TEMP TABLE old_catalog AS SELECT regexp_split_to_table(:'old_catalog', E'\n') AS line;
+CREATE TEMP TABLE new_catalog AS SELECT regexp_split_to_table(:'new_catalog', E'\n') AS line;
+\set ECHO all
+-- Both describe a catalog of some size, and they do not differ.
+SELECT (SELECT count(*) FROM old_catalog) > 500 AS old_described,
+       (SELECT count(*) FROM new_catalog) > 500 AS new_described;
+(SELECT 'upgraded only' AS side, line FROM old_catalog EXCEPT ALL SELECT 'upgraded only', line FROM new_catalog)
+UNION ALL
+(SELECT 'fresh only', line FROM new_catalog EXCEPT ALL SELECT 'fresh only', line FROM old_catalog)
+ORDER BY line, side;
