@@ -5,3 +5,235 @@
 -- Support functions behind operators, casts, types, aggregates and triggers.
 CREATE SCHEMA zarvik_internal;
 GRANT USAGE ON SCHEMA zarvik_internal TO PUBLIC;
+
+-- Oracle DATE with a time of day (oracle.oradate), the date functions on timestamps and
+-- oradate, DUAL, and the small functions porters miss (systimestamp, sys_guid, bitand, nanvl,
+-- remainder, lengthb/instrb/substrb, NUMBER positions for substr/instr/lpad/rpad,
+-- raise_application_error).
+-- The date functions on timestamps keep the time of day and return a timestamp.
+CREATE FUNCTION oracle.add_months(day timestamp, value int4) RETURNS timestamp
+AS 'MODULE_PATHNAME', 'add_months_timestamp' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.last_day(value timestamp) RETURNS timestamp
+AS 'MODULE_PATHNAME', 'last_day_timestamp' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.next_day(value timestamp, weekday text) RETURNS timestamp
+AS 'MODULE_PATHNAME', 'next_day_timestamp' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.next_day(value timestamp, weekday int4) RETURNS timestamp
+AS 'MODULE_PATHNAME', 'next_day_timestamp_by_index' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.months_between(date1 timestamp, date2 timestamp) RETURNS numeric
+AS 'MODULE_PATHNAME', 'months_between_timestamp' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.add_months(timestamp, int4) IS 'timestamp some months later, same time of day; a month end stays a month end';
+COMMENT ON FUNCTION oracle.last_day(timestamp) IS 'last day of the month, same time of day';
+COMMENT ON FUNCTION oracle.next_day(timestamp, text) IS 'first later day on the named weekday, same time of day';
+COMMENT ON FUNCTION oracle.next_day(timestamp, int4) IS 'first later day on weekday 1 (Sunday) to 7, same time of day';
+COMMENT ON FUNCTION oracle.months_between(timestamp, timestamp) IS 'months from date2 to date1, fractions in 31-day months';
+
+-- With the timestamp and oradate forms beside the date ones, an untyped literal such as
+-- add_months('2024-01-31', 1) would no longer resolve to the date form; these text forms catch
+-- it (and text, varchar and varchar2 values) and behave exactly as the date forms.  Reading
+-- the text as a date follows DateStyle.
+CREATE FUNCTION oracle.add_months(day text, value int4) RETURNS date
+AS $$ SELECT oracle.add_months($1::date, $2) $$ LANGUAGE SQL STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.last_day(value text) RETURNS date
+AS $$ SELECT oracle.last_day($1::date) $$ LANGUAGE SQL STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.next_day(value text, weekday text) RETURNS date
+AS $$ SELECT oracle.next_day($1::date, $2) $$ LANGUAGE SQL STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.next_day(value text, weekday int4) RETURNS date
+AS $$ SELECT oracle.next_day($1::date, $2) $$ LANGUAGE SQL STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.months_between(date1 text, date2 text) RETURNS numeric
+AS $$ SELECT oracle.months_between($1::date, $2::date) $$ LANGUAGE SQL STABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.add_months(text, int4) IS 'add_months of the text read as a date';
+COMMENT ON FUNCTION oracle.last_day(text) IS 'last_day of the text read as a date';
+COMMENT ON FUNCTION oracle.next_day(text, text) IS 'next_day of the text read as a date';
+COMMENT ON FUNCTION oracle.next_day(text, int4) IS 'next_day of the text read as a date';
+COMMENT ON FUNCTION oracle.months_between(text, text) IS 'months_between of the texts read as dates';
+
+-- oracle.oradate: Oracle's DATE, a date and a time of day to the second.  Stored as a
+-- timestamp without fractional seconds, so it casts to timestamp for nothing and compares,
+-- hashes and sends as timestamp does.  Text input and output follow zarvik.nls_date_format.
+CREATE TYPE oracle.oradate;
+
+CREATE FUNCTION zarvik_internal.oradate_in(cstring) RETURNS oracle.oradate
+AS 'MODULE_PATHNAME', 'oradate_in' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zarvik_internal.oradate_out(oracle.oradate) RETURNS cstring
+AS 'MODULE_PATHNAME', 'oradate_out' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zarvik_internal.oradate_recv(internal) RETURNS oracle.oradate
+AS 'MODULE_PATHNAME', 'oradate_recv' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zarvik_internal.oradate_send(oracle.oradate) RETURNS bytea
+AS 'timestamp_send' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
+
+CREATE TYPE oracle.oradate (
+    INPUT = zarvik_internal.oradate_in,
+    OUTPUT = zarvik_internal.oradate_out,
+    RECEIVE = zarvik_internal.oradate_recv,
+    SEND = zarvik_internal.oradate_send,
+    LIKE = timestamp,
+    CATEGORY = 'D',
+    PREFERRED = false
+);
+COMMENT ON TYPE oracle.oradate IS 'Oracle DATE: date and time of day to the second';
+
+-- Casts: to timestamp and timestamptz implicitly, from date implicitly (midnight); to date
+-- (dropping the time) and from timestamp and timestamptz (dropping fractional seconds) on
+-- assignment.
+CREATE FUNCTION zarvik_internal.oradate_timestamptz(oracle.oradate) RETURNS timestamptz
+AS 'timestamp_timestamptz' LANGUAGE internal STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zarvik_internal.oradate_date(oracle.oradate) RETURNS date
+AS 'timestamp_date' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zarvik_internal.oradate(date) RETURNS oracle.oradate
+AS 'MODULE_PATHNAME', 'oradate_from_date' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zarvik_internal.oradate(timestamp) RETURNS oracle.oradate
+AS 'MODULE_PATHNAME', 'oradate_from_timestamp' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zarvik_internal.oradate(timestamptz) RETURNS oracle.oradate
+AS 'MODULE_PATHNAME', 'oradate_from_timestamptz' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+
+CREATE CAST (oracle.oradate AS timestamp) WITHOUT FUNCTION AS IMPLICIT;
+CREATE CAST (oracle.oradate AS timestamptz)
+    WITH FUNCTION zarvik_internal.oradate_timestamptz(oracle.oradate) AS IMPLICIT;
+CREATE CAST (oracle.oradate AS date)
+    WITH FUNCTION zarvik_internal.oradate_date(oracle.oradate) AS ASSIGNMENT;
+CREATE CAST (date AS oracle.oradate)
+    WITH FUNCTION zarvik_internal.oradate(date) AS IMPLICIT;
+CREATE CAST (timestamp AS oracle.oradate)
+    WITH FUNCTION zarvik_internal.oradate(timestamp) AS ASSIGNMENT;
+CREATE CAST (timestamptz AS oracle.oradate)
+    WITH FUNCTION zarvik_internal.oradate(timestamptz) AS ASSIGNMENT;
+
+-- Day arithmetic: a number of days (fractions are hours, minutes and seconds, rounded to the
+-- second) added or taken away, and the difference of two values in days.
+CREATE FUNCTION zarvik_internal.oradate_pl_days(oracle.oradate, numeric) RETURNS oracle.oradate
+AS 'MODULE_PATHNAME', 'oradate_pl_days' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zarvik_internal.days_pl_oradate(numeric, oracle.oradate) RETURNS oracle.oradate
+AS 'MODULE_PATHNAME', 'days_pl_oradate' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zarvik_internal.oradate_mi_days(oracle.oradate, numeric) RETURNS oracle.oradate
+AS 'MODULE_PATHNAME', 'oradate_mi_days' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zarvik_internal.oradate_mi(oracle.oradate, oracle.oradate) RETURNS numeric
+AS 'MODULE_PATHNAME', 'oradate_mi' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+
+CREATE OPERATOR oracle.+ (
+    LEFTARG = oracle.oradate, RIGHTARG = numeric, FUNCTION = zarvik_internal.oradate_pl_days,
+    COMMUTATOR = OPERATOR(oracle.+));
+CREATE OPERATOR oracle.+ (
+    LEFTARG = numeric, RIGHTARG = oracle.oradate, FUNCTION = zarvik_internal.days_pl_oradate,
+    COMMUTATOR = OPERATOR(oracle.+));
+CREATE OPERATOR oracle.- (
+    LEFTARG = oracle.oradate, RIGHTARG = numeric, FUNCTION = zarvik_internal.oradate_mi_days);
+CREATE OPERATOR oracle.- (
+    LEFTARG = oracle.oradate, RIGHTARG = oracle.oradate, FUNCTION = zarvik_internal.oradate_mi);
+COMMENT ON OPERATOR oracle.+ (oracle.oradate, numeric) IS 'date plus a number of days';
+COMMENT ON OPERATOR oracle.+ (numeric, oracle.oradate) IS 'a number of days plus a date';
+COMMENT ON OPERATOR oracle.- (oracle.oradate, numeric) IS 'date minus a number of days';
+COMMENT ON OPERATOR oracle.- (oracle.oradate, oracle.oradate) IS 'difference of two dates in days';
+
+-- Without these, an interval would move an oradate through timestamptz, the preferred type
+-- its implicit casts reach, and the result would depend on the session's zone.
+CREATE FUNCTION zarvik_internal.oradate_pl_interval(oracle.oradate, interval) RETURNS oracle.oradate
+AS 'MODULE_PATHNAME', 'oradate_pl_interval' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zarvik_internal.oradate_mi_interval(oracle.oradate, interval) RETURNS oracle.oradate
+AS 'MODULE_PATHNAME', 'oradate_mi_interval' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE OPERATOR oracle.+ (
+    LEFTARG = oracle.oradate, RIGHTARG = interval, FUNCTION = zarvik_internal.oradate_pl_interval);
+CREATE OPERATOR oracle.- (
+    LEFTARG = oracle.oradate, RIGHTARG = interval, FUNCTION = zarvik_internal.oradate_mi_interval);
+COMMENT ON OPERATOR oracle.+ (oracle.oradate, interval) IS 'date plus an interval';
+COMMENT ON OPERATOR oracle.- (oracle.oradate, interval) IS 'date minus an interval';
+
+-- TO_CHAR(date, format) as Oracle has it: the local fields, whatever the session's zone.
+CREATE FUNCTION oracle.to_char(value oracle.oradate, fmt text) RETURNS text
+AS 'timestamp_to_char' LANGUAGE internal STABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_char(oracle.oradate, text) IS 'date as text in a format';
+
+-- Comparison: exactly timestamp's.
+CREATE FUNCTION zarvik_internal.oradate_eq(oracle.oradate, oracle.oradate) RETURNS bool
+AS 'timestamp_eq' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE LEAKPROOF;
+CREATE FUNCTION zarvik_internal.oradate_ne(oracle.oradate, oracle.oradate) RETURNS bool
+AS 'timestamp_ne' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE LEAKPROOF;
+CREATE FUNCTION zarvik_internal.oradate_lt(oracle.oradate, oracle.oradate) RETURNS bool
+AS 'timestamp_lt' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE LEAKPROOF;
+CREATE FUNCTION zarvik_internal.oradate_le(oracle.oradate, oracle.oradate) RETURNS bool
+AS 'timestamp_le' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE LEAKPROOF;
+CREATE FUNCTION zarvik_internal.oradate_gt(oracle.oradate, oracle.oradate) RETURNS bool
+AS 'timestamp_gt' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE LEAKPROOF;
+CREATE FUNCTION zarvik_internal.oradate_ge(oracle.oradate, oracle.oradate) RETURNS bool
+AS 'timestamp_ge' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE LEAKPROOF;
+CREATE FUNCTION zarvik_internal.oradate_cmp(oracle.oradate, oracle.oradate) RETURNS int4
+AS 'timestamp_cmp' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE LEAKPROOF;
+CREATE FUNCTION zarvik_internal.oradate_sortsupport(internal) RETURNS void
+AS 'timestamp_sortsupport' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zarvik_internal.oradate_hash(oracle.oradate) RETURNS int4
+AS 'timestamp_hash' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zarvik_internal.oradate_hash_extended(oracle.oradate, int8) RETURNS int8
+AS 'timestamp_hash_extended' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
+
+CREATE OPERATOR oracle.= (
+    LEFTARG = oracle.oradate, RIGHTARG = oracle.oradate, FUNCTION = zarvik_internal.oradate_eq,
+    COMMUTATOR = OPERATOR(oracle.=), NEGATOR = OPERATOR(oracle.<>),
+    RESTRICT = eqsel, JOIN = eqjoinsel, HASHES, MERGES);
+CREATE OPERATOR oracle.<> (
+    LEFTARG = oracle.oradate, RIGHTARG = oracle.oradate, FUNCTION = zarvik_internal.oradate_ne,
+    COMMUTATOR = OPERATOR(oracle.<>), NEGATOR = OPERATOR(oracle.=),
+    RESTRICT = neqsel, JOIN = neqjoinsel);
+CREATE OPERATOR oracle.< (
+    LEFTARG = oracle.oradate, RIGHTARG = oracle.oradate, FUNCTION = zarvik_internal.oradate_lt,
+    COMMUTATOR = OPERATOR(oracle.>), NEGATOR = OPERATOR(oracle.>=),
+    RESTRICT = scalarltsel, JOIN = scalarltjoinsel);
+CREATE OPERATOR oracle.<= (
+    LEFTARG = oracle.oradate, RIGHTARG = oracle.oradate, FUNCTION = zarvik_internal.oradate_le,
+    COMMUTATOR = OPERATOR(oracle.>=), NEGATOR = OPERATOR(oracle.>),
+    RESTRICT = scalarlesel, JOIN = scalarlejoinsel);
+CREATE OPERATOR oracle.> (
+    LEFTARG = oracle.oradate, RIGHTARG = oracle.oradate, FUNCTION = zarvik_internal.oradate_gt,
+    COMMUTATOR = OPERATOR(oracle.<), NEGATOR = OPERATOR(oracle.<=),
+    RESTRICT = scalargtsel, JOIN = scalargtjoinsel);
+CREATE OPERATOR oracle.>= (
+    LEFTARG = oracle.oradate, RIGHTARG = oracle.oradate, FUNCTION = zarvik_internal.oradate_ge,
+    COMMUTATOR = OPERATOR(oracle.<=), NEGATOR = OPERATOR(oracle.<),
+    RESTRICT = scalargesel, JOIN = scalargejoinsel);
+COMMENT ON OPERATOR oracle.= (oracle.oradate, oracle.oradate) IS 'equal';
+COMMENT ON OPERATOR oracle.<> (oracle.oradate, oracle.oradate) IS 'not equal';
+COMMENT ON OPERATOR oracle.< (oracle.oradate, oracle.oradate) IS 'less than';
+COMMENT ON OPERATOR oracle.<= (oracle.oradate, oracle.oradate) IS 'less than or equal';
+COMMENT ON OPERATOR oracle.> (oracle.oradate, oracle.oradate) IS 'greater than';
+COMMENT ON OPERATOR oracle.>= (oracle.oradate, oracle.oradate) IS 'greater than or equal';
+
+CREATE OPERATOR CLASS oracle.oradate_ops DEFAULT FOR TYPE oracle.oradate USING btree AS
+    OPERATOR 1 oracle.<, OPERATOR 2 oracle.<=, OPERATOR 3 oracle.=, OPERATOR 4 oracle.>=,
+    OPERATOR 5 oracle.>,
+    FUNCTION 1 zarvik_internal.oradate_cmp(oracle.oradate, oracle.oradate),
+    FUNCTION 2 zarvik_internal.oradate_sortsupport(internal);
+CREATE OPERATOR CLASS oracle.oradate_ops DEFAULT FOR TYPE oracle.oradate USING hash AS
+    OPERATOR 1 oracle.=,
+    FUNCTION 1 zarvik_internal.oradate_hash(oracle.oradate),
+    FUNCTION 2 zarvik_internal.oradate_hash_extended(oracle.oradate, int8);
+-- Equal values are equal bytes, so btree indexes may deduplicate them.
+ALTER OPERATOR FAMILY oracle.oradate_ops USING btree
+    ADD FUNCTION 4 (oracle.oradate) btequalimage(oid);
+
+-- The date functions on oradate keep the time of day and return an oradate; the C functions
+-- are the timestamp ones.
+CREATE FUNCTION oracle.add_months(day oracle.oradate, value int4) RETURNS oracle.oradate
+AS 'MODULE_PATHNAME', 'add_months_timestamp' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.last_day(value oracle.oradate) RETURNS oracle.oradate
+AS 'MODULE_PATHNAME', 'last_day_timestamp' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.next_day(value oracle.oradate, weekday text) RETURNS oracle.oradate
+AS 'MODULE_PATHNAME', 'next_day_timestamp' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.next_day(value oracle.oradate, weekday int4) RETURNS oracle.oradate
+AS 'MODULE_PATHNAME', 'next_day_timestamp_by_index' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.months_between(date1 oracle.oradate, date2 oracle.oradate) RETURNS numeric
+AS 'MODULE_PATHNAME', 'months_between_timestamp' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.trunc(value oracle.oradate, fmt text) RETURNS oracle.oradate
+AS 'MODULE_PATHNAME', 'ora_timestamp_trunc' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.round(value oracle.oradate, fmt text) RETURNS oracle.oradate
+AS 'MODULE_PATHNAME', 'ora_timestamp_round' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.trunc(value oracle.oradate) RETURNS oracle.oradate
+AS $$ SELECT oracle.trunc($1, 'DDD') $$ LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.round(value oracle.oradate) RETURNS oracle.oradate
+AS $$ SELECT oracle.round($1, 'DDD') $$ LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.add_months(oracle.oradate, int4) IS 'date some months later, same time of day; a month end stays a month end';
+COMMENT ON FUNCTION oracle.last_day(oracle.oradate) IS 'last day of the month, same time of day';
+COMMENT ON FUNCTION oracle.next_day(oracle.oradate, text) IS 'first later date on the named weekday, same time of day';
+COMMENT ON FUNCTION oracle.next_day(oracle.oradate, int4) IS 'first later date on weekday 1 (Sunday) to 7, same time of day';
+COMMENT ON FUNCTION oracle.months_between(oracle.oradate, oracle.oradate) IS 'months from date2 to date1, fractions in 31-day months';
+COMMENT ON FUNCTION oracle.trunc(oracle.oradate, text) IS 'date truncated to the unit of an Oracle format';
+COMMENT ON FUNCTION oracle.round(oracle.oradate, text) IS 'date rounded to the unit of an Oracle format';
+COMMENT ON FUNCTION oracle.trunc(oracle.oradate) IS 'date truncated to midnight';
+COMMENT ON FUNCTION oracle.round(oracle.oradate) IS 'date rounded to the nearest midnight';
