@@ -237,3 +237,135 @@ COMMENT ON FUNCTION oracle.trunc(oracle.oradate, text) IS 'date truncated to the
 COMMENT ON FUNCTION oracle.round(oracle.oradate, text) IS 'date rounded to the unit of an Oracle format';
 COMMENT ON FUNCTION oracle.trunc(oracle.oradate) IS 'date truncated to midnight';
 COMMENT ON FUNCTION oracle.round(oracle.oradate) IS 'date rounded to the nearest midnight';
+
+-- Oracle's one-row table.
+CREATE VIEW oracle.dual AS SELECT 'X'::oracle.varchar2(1) AS dummy;
+GRANT SELECT ON oracle.dual TO PUBLIC;
+COMMENT ON VIEW oracle.dual IS 'one row, column dummy = ''X''';
+
+CREATE FUNCTION oracle.systimestamp() RETURNS timestamptz
+AS 'MODULE_PATHNAME', 'zarvik_systimestamp' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.systimestamp() IS 'start of the current statement';
+CREATE FUNCTION oracle.sys_guid() RETURNS bytea
+AS 'MODULE_PATHNAME', 'zarvik_sys_guid' LANGUAGE C VOLATILE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.sys_guid() IS '16 random bytes';
+
+CREATE FUNCTION oracle.bitand(value1 numeric, value2 numeric) RETURNS numeric
+AS 'MODULE_PATHNAME', 'zarvik_bitand' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.bitand(numeric, numeric) IS 'bitwise AND of the integer parts';
+CREATE FUNCTION oracle.nanvl(value float8, substitute float8) RETURNS float8
+AS 'MODULE_PATHNAME', 'zarvik_nanvl_float8' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.nanvl(value float4, substitute float4) RETURNS float4
+AS 'MODULE_PATHNAME', 'zarvik_nanvl_float4' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.nanvl(float8, float8) IS 'substitute when value is NaN, else value';
+COMMENT ON FUNCTION oracle.nanvl(float4, float4) IS 'substitute when value is NaN, else value';
+CREATE FUNCTION oracle.remainder(dividend numeric, divisor numeric) RETURNS numeric
+AS 'MODULE_PATHNAME', 'zarvik_remainder_numeric' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.remainder(dividend float8, divisor float8) RETURNS float8
+AS 'MODULE_PATHNAME', 'zarvik_remainder_float8' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.remainder(numeric, numeric) IS 'dividend minus divisor times the nearest integer quotient (halves to even)';
+COMMENT ON FUNCTION oracle.remainder(float8, float8) IS 'dividend minus divisor times the nearest integer quotient (halves to even)';
+
+-- Not strict: a NULL error number is refused like any other outside the range.
+CREATE FUNCTION oracle.raise_application_error(code int4, message text,
+    keep_errors bool DEFAULT false) RETURNS void
+AS 'MODULE_PATHNAME', 'zarvik_raise_application_error' LANGUAGE C VOLATILE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.raise_application_error(int4, text, bool) IS 'raise P0001 with the message; the error number in the detail';
+
+-- Byte-counted forms: lengthb, instrb and substrb count bytes of the database encoding.
+CREATE FUNCTION oracle.lengthb(str text) RETURNS int4
+AS 'textoctetlen' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.instrb(str text, patt text) RETURNS int4
+AS 'MODULE_PATHNAME', 'oracle_instrb' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.instrb(str text, patt text, start int4) RETURNS int4
+AS 'MODULE_PATHNAME', 'oracle_instrb' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.instrb(str text, patt text, start int4, nth int4) RETURNS int4
+AS 'MODULE_PATHNAME', 'oracle_instrb' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.substrb(str text, start int4) RETURNS text
+AS 'MODULE_PATHNAME', 'oracle_substrb' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.substrb(str text, start int4, len int4) RETURNS text
+AS 'MODULE_PATHNAME', 'oracle_substrb' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.lengthb(text) IS 'length in bytes';
+COMMENT ON FUNCTION oracle.instrb(text, text) IS 'byte position of the first occurrence of patt, 0 when none';
+COMMENT ON FUNCTION oracle.instrb(text, text, int4) IS 'byte position of patt searched from byte start (backward from the end when start <= 0)';
+COMMENT ON FUNCTION oracle.instrb(text, text, int4, int4) IS 'byte position of the nth occurrence of patt searched from byte start';
+COMMENT ON FUNCTION oracle.substrb(text, int4) IS 'bytes from byte start to the end; characters cut become spaces';
+COMMENT ON FUNCTION oracle.substrb(text, int4, int4) IS 'len bytes from byte start; characters cut become spaces';
+
+-- Oracle NUMBER positions and lengths (2.7) count by their integer part.  The numeric forms
+-- keep numeric arguments exact; the float8 forms are what smallint arguments and untyped
+-- literals resolve to (float8 being the preferred number type), so that no call between the
+-- int4 and numeric forms is left ambiguous.  Both truncate and call the int4 form.
+CREATE FUNCTION zarvik_internal.oracle_position(numeric) RETURNS int4
+AS 'MODULE_PATHNAME', 'zarvik_position_numeric' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zarvik_internal.oracle_position(float8) RETURNS int4
+AS 'MODULE_PATHNAME', 'zarvik_position_float8' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+DO $$
+DECLARE
+    t text;
+BEGIN
+    FOREACH t IN ARRAY ARRAY['numeric', 'float8'] LOOP
+        EXECUTE format($f$
+            CREATE FUNCTION oracle.substr(str text, start %1$s) RETURNS text
+            AS 'SELECT oracle.substr($1, zarvik_internal.oracle_position($2))'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            CREATE FUNCTION oracle.substr(str text, start %1$s, len %1$s) RETURNS text
+            AS 'SELECT oracle.substr($1, zarvik_internal.oracle_position($2), zarvik_internal.oracle_position($3))'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            CREATE FUNCTION oracle.instr(str text, patt text, start %1$s) RETURNS int4
+            AS 'SELECT oracle.instr($1, $2, zarvik_internal.oracle_position($3))'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            CREATE FUNCTION oracle.instr(str text, patt text, start %1$s, nth %1$s) RETURNS int4
+            AS 'SELECT oracle.instr($1, $2, zarvik_internal.oracle_position($3), zarvik_internal.oracle_position($4))'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            CREATE FUNCTION oracle.substrb(str text, start %1$s) RETURNS text
+            AS 'SELECT oracle.substrb($1, zarvik_internal.oracle_position($2))'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            CREATE FUNCTION oracle.substrb(str text, start %1$s, len %1$s) RETURNS text
+            AS 'SELECT oracle.substrb($1, zarvik_internal.oracle_position($2), zarvik_internal.oracle_position($3))'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            CREATE FUNCTION oracle.instrb(str text, patt text, start %1$s) RETURNS int4
+            AS 'SELECT oracle.instrb($1, $2, zarvik_internal.oracle_position($3))'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            CREATE FUNCTION oracle.instrb(str text, patt text, start %1$s, nth %1$s) RETURNS int4
+            AS 'SELECT oracle.instrb($1, $2, zarvik_internal.oracle_position($3), zarvik_internal.oracle_position($4))'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            COMMENT ON FUNCTION oracle.substr(text, %1$s) IS 'substr with the integer part of start';
+            COMMENT ON FUNCTION oracle.substr(text, %1$s, %1$s) IS 'substr with the integer parts of start and len';
+            COMMENT ON FUNCTION oracle.instr(text, text, %1$s) IS 'instr with the integer part of start';
+            COMMENT ON FUNCTION oracle.instr(text, text, %1$s, %1$s) IS 'instr with the integer parts of start and nth';
+            COMMENT ON FUNCTION oracle.substrb(text, %1$s) IS 'substrb with the integer part of start';
+            COMMENT ON FUNCTION oracle.substrb(text, %1$s, %1$s) IS 'substrb with the integer parts of start and len';
+            COMMENT ON FUNCTION oracle.instrb(text, text, %1$s) IS 'instrb with the integer part of start';
+            COMMENT ON FUNCTION oracle.instrb(text, text, %1$s, %1$s) IS 'instrb with the integer parts of start and nth';
+        $f$, t);
+    END LOOP;
+END $$;
+
+-- Oracle NUMBER widths count by their integer part, as for substr (see plvstr): numeric forms,
+-- and float8 forms for smallint arguments and untyped literals.
+DO $$
+DECLARE
+    t text;
+BEGIN
+    FOREACH t IN ARRAY ARRAY['numeric', 'float8'] LOOP
+        EXECUTE format($f$
+            CREATE FUNCTION oracle.lpad(str text, len %1$s, fill text) RETURNS text
+            AS 'SELECT oracle.lpad($1, zarvik_internal.oracle_position($2), $3)'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            CREATE FUNCTION oracle.rpad(str text, len %1$s, fill text) RETURNS text
+            AS 'SELECT oracle.rpad($1, zarvik_internal.oracle_position($2), $3)'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            CREATE FUNCTION oracle.lpad(str text, len %1$s) RETURNS text
+            AS 'SELECT oracle.lpad($1, zarvik_internal.oracle_position($2), '' '')'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            CREATE FUNCTION oracle.rpad(str text, len %1$s) RETURNS text
+            AS 'SELECT oracle.rpad($1, zarvik_internal.oracle_position($2), '' '')'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            COMMENT ON FUNCTION oracle.lpad(text, %1$s, text) IS 'lpad with the integer part of len';
+            COMMENT ON FUNCTION oracle.rpad(text, %1$s, text) IS 'rpad with the integer part of len';
+            COMMENT ON FUNCTION oracle.lpad(text, %1$s) IS 'lpad with spaces to the integer part of len';
+            COMMENT ON FUNCTION oracle.rpad(text, %1$s) IS 'rpad with spaces to the integer part of len';
+        $f$, t);
+    END LOOP;
+END $$;
