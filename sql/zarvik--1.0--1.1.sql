@@ -208,6 +208,21 @@ CREATE OPERATOR CLASS oracle.oradate_ops DEFAULT FOR TYPE oracle.oradate USING h
 ALTER OPERATOR FAMILY oracle.oradate_ops USING btree
     ADD FUNCTION 4 (oracle.oradate) btequalimage(oid);
 
+-- min and max of oradate values are oradate (without these, the server's timestamptz forms
+-- would be chosen through the implicit cast).
+CREATE FUNCTION zarvik_internal.oradate_smaller(oracle.oradate, oracle.oradate) RETURNS oracle.oradate
+AS 'timestamp_smaller' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zarvik_internal.oradate_larger(oracle.oradate, oracle.oradate) RETURNS oracle.oradate
+AS 'timestamp_larger' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
+CREATE AGGREGATE oracle.min(oracle.oradate) (
+    SFUNC = zarvik_internal.oradate_smaller, STYPE = oracle.oradate, SORTOP = OPERATOR(oracle.<),
+    COMBINEFUNC = zarvik_internal.oradate_smaller, PARALLEL = SAFE);
+CREATE AGGREGATE oracle.max(oracle.oradate) (
+    SFUNC = zarvik_internal.oradate_larger, STYPE = oracle.oradate, SORTOP = OPERATOR(oracle.>),
+    COMBINEFUNC = zarvik_internal.oradate_larger, PARALLEL = SAFE);
+COMMENT ON AGGREGATE oracle.min(oracle.oradate) IS 'earliest date';
+COMMENT ON AGGREGATE oracle.max(oracle.oradate) IS 'latest date';
+
 -- The date functions on oradate keep the time of day and return an oradate; the C functions
 -- are the timestamp ones.
 CREATE FUNCTION oracle.add_months(day oracle.oradate, value int4) RETURNS oracle.oradate
