@@ -14,6 +14,7 @@
 
 extern "C" {
 #include "catalog/pg_collation.h"
+#include "common/int.h"
 #include "libpq/pqformat.h"
 #include "pgtime.h"
 #include "utils/date.h"
@@ -115,13 +116,55 @@ int64 days_to_seconds(Numeric days)
     return DatumGetInt64(DirectFunctionCall1(numeric_int8, seconds));
 }
 
+/* The span of the timestamp range is more than an int64 of microseconds can count. */
 Timestamp add_seconds(Timestamp value, int64 seconds)
 {
-    Timestamp result = value + seconds * USECS_PER_SEC;
+    int64 offset;
+    Timestamp result;
 
-    if (!IS_VALID_TIMESTAMP(result))
+    if (pg_mul_s64_overflow(seconds, USECS_PER_SEC, &offset) ||
+        pg_add_s64_overflow(value, offset, &result) || !IS_VALID_TIMESTAMP(result))
         oradate_out_of_range();
     return result;
+}
+
+} // namespace
+
+/*
+ * The quotient is written straight in the server's numeric format: parsing its text costs
+ * several times the arithmetic, and d1 - d2 runs once per row.  The short header used here
+ * (sign, display scale and weight in one 16-bit word, then base-10000 digits, none of them
+ * leading or trailing zeros) is what the server writes itself for every value whose scale and
+ * weight fit it; it is part of the stored format and cannot change.  The quotients here always
+ * fit: a scale of at most 38 and at most five whole base-10000 digits.
+ */
+namespace {
+
+constexpr int NBASE = 10000;
+constexpr int DEC_DIGITS = 4;
+/* Base-10000 digits holding the 38 decimal places: the last one keeps only two of its four. */
+constexpr int FRACTION_GROUPS = (QUOTIENT_DIGITS + DEC_DIGITS - 1) / DEC_DIGITS;
+constexpr uint16 NUMERIC_SHORT = 0x8000;
+constexpr uint16 NUMERIC_SHORT_SIGN_MASK = 0x2000;
+constexpr int NUMERIC_SHORT_DSCALE_SHIFT = 7;
+constexpr uint16 NUMERIC_SHORT_WEIGHT_SIGN_MASK = 0x0040;
+constexpr uint16 NUMERIC_SHORT_WEIGHT_MASK = 0x003F;
+
+static_assert(QUOTIENT_DIGITS % DEC_DIGITS == 2, "the last group is rounded to two places");
+
+Datum short_numeric(bool negative, int weight, int dscale, const int16 *digits, int count)
+{
+    Size len = VARHDRSZ + sizeof(uint16) + count * sizeof(int16);
+    char *result = static_cast<char *>(palloc(len));
+    uint16 header = NUMERIC_SHORT | (negative ? NUMERIC_SHORT_SIGN_MASK : 0) |
+                    static_cast<uint16>(dscale << NUMERIC_SHORT_DSCALE_SHIFT) |
+                    (weight < 0 ? NUMERIC_SHORT_WEIGHT_SIGN_MASK : 0) |
+                    (static_cast<uint16>(weight) & NUMERIC_SHORT_WEIGHT_MASK);
+
+    SET_VARSIZE(result, len);
+    memcpy(result + VARHDRSZ, &header, sizeof(header));
+    memcpy(result + VARHDRSZ + sizeof(header), digits, count * sizeof(int16));
+    return PointerGetDatum(result);
 }
 
 } // namespace
@@ -137,43 +180,73 @@ Datum exact_quotient_numeric(int64 numerator, int64 denominator)
     if (rest == 0)
         return DirectFunctionCall1(int8_numeric, Int64GetDatum(numerator / denominator));
 
-    /* Long division: QUOTIENT_DIGITS digits plus one that decides the rounding. */
-    char digits[QUOTIENT_DIGITS + 1];
+    /* Whole part, most significant group first (a uint64 has at most five). */
+    int16 digits[5 + FRACTION_GROUPS];
+    int16 whole_groups[5];
+    int nwhole = 0;
 
-    for (int i = 0; i <= QUOTIENT_DIGITS; i++)
+    for (uint64 w = whole; w > 0; w /= NBASE)
+        whole_groups[nwhole++] = static_cast<int16>(w % NBASE);
+    for (int i = 0; i < nwhole; i++)
+        digits[i] = whole_groups[nwhole - 1 - i];
+
+    /* Long division in base 10000; rest < den < 2^59, so rest * NBASE never overflows. */
+    int16 *fraction = digits + nwhole;
+
+    for (int i = 0; i < FRACTION_GROUPS; i++)
     {
-        rest *= 10;
-        digits[i] = static_cast<char>(rest / den);
+        rest *= NBASE;
+        fraction[i] = static_cast<int16>(rest / den);
         rest %= den;
     }
-    int count = QUOTIENT_DIGITS;
 
-    if (digits[QUOTIENT_DIGITS] >= 5)
+    /* Round the last group to two places (its third decides), carrying as far as needed. */
+    int last = fraction[FRACTION_GROUPS - 1];
+    int kept = last / 100 + ((last / 10) % 10 >= 5 ? 1 : 0);
+
+    fraction[FRACTION_GROUPS - 1] = static_cast<int16>(kept * 100);
+    for (int i = nwhole + FRACTION_GROUPS - 1; i >= 0 && digits[i] >= NBASE; i--)
     {
-        int i = QUOTIENT_DIGITS - 1;
-
-        for (; i >= 0 && digits[i] == 9; i--)
-            digits[i] = 0;
-        if (i >= 0)
-            digits[i]++;
+        digits[i] -= NBASE;
+        if (i > 0)
+            digits[i - 1]++;
         else
-            whole++;
+        {
+            /* 0.99...95 and above round up to a new leading group. */
+            memmove(digits + 1, digits, (nwhole + FRACTION_GROUPS) * sizeof(int16));
+            digits[0] = 1;
+            nwhole++;
+        }
     }
-    while (count > 0 && digits[count - 1] == 0)
+
+    /* Drop trailing zero groups; the display scale counts the decimal places left. */
+    int count = nwhole + FRACTION_GROUPS;
+
+    while (count > nwhole && digits[count - 1] == 0)
         count--;
+    int dscale = 0;
 
-    char buf[64];
-    int len = snprintf(buf, sizeof(buf), "%s" UINT64_FORMAT, negative ? "-" : "", whole);
-
-    if (count > 0)
+    if (count > nwhole)
     {
-        buf[len++] = '.';
-        for (int i = 0; i < count; i++)
-            buf[len++] = static_cast<char>('0' + digits[i]);
+        int tail = digits[count - 1];
+
+        dscale = (count - nwhole) * DEC_DIGITS;
+        for (; tail % 10 == 0; tail /= 10)
+            dscale--;
     }
-    buf[len] = '\0';
-    return DirectFunctionCall3(numeric_in, CStringGetDatum(buf), ObjectIdGetDatum(InvalidOid),
-                               Int32GetDatum(-1));
+
+    /* Drop leading zero groups: a value below 1 starts in its first non-zero fraction group. */
+    int weight = nwhole - 1;
+    int first = 0;
+
+    while (first < count && digits[first] == 0)
+    {
+        first++;
+        weight--;
+    }
+    if (first == count)
+        return DirectFunctionCall1(int8_numeric, Int64GetDatum(0));
+    return short_numeric(negative, weight, dscale, digits + first, count - first);
 }
 
 /* ---- Input and output ---- */
@@ -257,10 +330,13 @@ ZARVIK_FUNCTION(oradate_mi_days)
     PG_RETURN_TIMESTAMP(add_seconds(PG_GETARG_TIMESTAMP(0), -days_to_seconds(PG_GETARG_NUMERIC(1))));
 }
 
-/* Both values are whole seconds inside the timestamp range: the difference cannot overflow. */
+/*
+ * Both values are whole seconds.  Their difference in microseconds may not fit an int64 (the
+ * range spans more), in seconds it always does.
+ */
 ZARVIK_FUNCTION(oradate_mi)
 {
-    int64 seconds = (PG_GETARG_TIMESTAMP(0) - PG_GETARG_TIMESTAMP(1)) / USECS_PER_SEC;
+    int64 seconds = PG_GETARG_TIMESTAMP(0) / USECS_PER_SEC - PG_GETARG_TIMESTAMP(1) / USECS_PER_SEC;
 
     return exact_quotient_numeric(seconds, SECONDS_PER_DAY);
 }

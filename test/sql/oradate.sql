@@ -90,10 +90,24 @@ FROM (VALUES ('2024-03-01'::oradate, '2024-02-28'::oradate), ('2023-03-01', '202
              ('2024-01-01 12:00', '2024-01-01'), ('2024-01-01', '2023-12-31 23:59:59'),
              ('2024-01-01 08:00', '2024-01-01'), ('2020-01-01', '2024-01-01 06:00'),
              ('2024-05-31 18:00', '2024-04-30 06:00'),
-             ('294276-12-31 23:59:59', '4713-01-01 BC')) v(d1, d2);
+             ('294276-12-31 23:59:59', '4714-11-24 BC')) v(d1, d2);
+-- Against numeric division to 38 places, over differences of either sign up to 2.3 days and
+-- across the whole range.
+SELECT count(*) FILTER (WHERE diff::text <> ref::text) AS mismatches, count(*) AS differences
+FROM (SELECT (d + s / 86400.0) - d AS diff,
+             trim_scale(round(s::numeric(60, 0) / 86400::numeric(60, 45), 38)) AS ref
+      FROM generate_series(-200000, 200000, 7) s, (VALUES ('2000-01-01'::oradate)) v(d)
+      UNION ALL
+      SELECT a - b, trim_scale(round((extract(epoch FROM a::timestamp) - extract(epoch FROM b::timestamp))
+                                     / 86400::numeric(60, 45), 38))
+      FROM (VALUES ('294276-12-31 23:59:59'::oradate, '4714-11-24 00:00:00 BC'::oradate),
+                   ('4714-11-24 00:00:01 BC', '294276-12-31 23:59:59'),
+                   ('2024-01-01 00:00:01', '2024-01-01')) v(a, b)) x;
 -- Results the type cannot hold raise 22008, whatever the size of the number.
 SELECT e, (zk_error(format('SELECT %s', e))).*
 FROM (VALUES ($$'294276-12-31 12:00'::oracle.oradate + 1$$),
+             ($$'4714-11-24 BC'::oracle.oradate + 109203528$$),
+             ($$'294276-12-31'::oracle.oradate - 109203528$$),
              ($$'4714-11-24 BC'::oracle.oradate - 0.5$$),
              ($$'2024-01-01'::oracle.oradate + 1e30$$),
              ($$'2024-01-01'::oracle.oradate - 'NaN'::numeric$$),
