@@ -165,10 +165,10 @@ CREATE FUNCTION zarvik_internal.oradate_smaller(oracle.oradate, oracle.oradate) 
 AS 'timestamp_smaller' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
 CREATE FUNCTION zarvik_internal.oradate_larger(oracle.oradate, oracle.oradate) RETURNS oracle.oradate
 AS 'timestamp_larger' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
-CREATE AGGREGATE oracle.min(oracle.oradate) (
+CREATE AGGREGATE oracle.min(value oracle.oradate) (
     SFUNC = zarvik_internal.oradate_smaller, STYPE = oracle.oradate, SORTOP = OPERATOR(oracle.<),
     COMBINEFUNC = zarvik_internal.oradate_smaller, PARALLEL = SAFE);
-CREATE AGGREGATE oracle.max(oracle.oradate) (
+CREATE AGGREGATE oracle.max(value oracle.oradate) (
     SFUNC = zarvik_internal.oradate_larger, STYPE = oracle.oradate, SORTOP = OPERATOR(oracle.>),
     COMBINEFUNC = zarvik_internal.oradate_larger, PARALLEL = SAFE);
 COMMENT ON AGGREGATE oracle.min(oracle.oradate) IS 'earliest date';

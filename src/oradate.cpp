@@ -190,7 +190,7 @@ Datum exact_quotient_numeric(int64 numerator, int64 denominator)
     for (int i = 0; i < nwhole; i++)
         digits[i] = whole_groups[nwhole - 1 - i];
 
-    /* Long division in base 10000; rest < den < 2^59, so rest * NBASE never overflows. */
+    /* Long division in base 10000; rest < den < 10^15, so rest * NBASE never overflows. */
     int16 *fraction = digits + nwhole;
 
     for (int i = 0; i < FRACTION_GROUPS; i++)

@@ -12,7 +12,7 @@
 /*
  * numerator / denominator as a numeric, exact to 38 decimal places (the 39th rounds half away
  * from zero), without trailing fractional zeros: 1 / 2 is 0.5, 32 / 31 is
- * 1.03225806451612903225806451612903225806.  denominator must be positive and below 2^59.
+ * 1.03225806451612903225806451612903225806.  denominator must be positive and below 10^15.
  */
 Datum exact_quotient_numeric(int64 numerator, int64 denominator);
 

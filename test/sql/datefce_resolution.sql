@@ -50,7 +50,9 @@ INSERT INTO calls (form) VALUES
     ($$trunc(d)$$), ($$trunc(ts)$$), ($$trunc(n)$$), ($$trunc(2.5)$$), ($$round(d)$$),
     ($$d + 1$$), ($$d - 1$$), ($$d + s$$), ($$d - d$$), ($$d + 1.5$$), ($$d + b$$),
     ($$d + interval '1 hour'$$), ($$ts + interval '1 day'$$), ($$d = ts$$), ($$d < '2024-02-01'$$),
-    ($$greatest(d, ts)$$), ($$max(d)$$), ($$to_char(ts)$$), ($$to_char(ts, 'YYYY')$$),
+    ($$greatest(d, ts)$$), ($$least(d, tz)$$), ($$max(d)$$), ($$max(ts)$$), ($$d - ts$$),
+    ($$ts - d$$), ($$d - interval '1 day'$$), ($$to_char(d)$$), ($$to_char(d, 'YYYY-MM-DD HH24')$$),
+    ($$to_char(ts)$$), ($$to_char(ts, 'YYYY')$$), ($$date_trunc('month', d)$$),
     -- string functions: int4, smallint, bigint, numeric, float8 and untyped positions
     ($$substr(str, 2)$$), ($$substr(str, 2, 3)$$), ($$substr(str, s)$$), ($$substr(str, s, s)$$),
     ($$substr(str, '2')$$), ($$substr(str, '2', '3')$$), ($$substr('abcdef', 2)$$),

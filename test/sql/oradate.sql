@@ -91,6 +91,13 @@ FROM (VALUES ('2024-03-01'::oradate, '2024-02-28'::oradate), ('2023-03-01', '202
              ('2024-01-01 08:00', '2024-01-01'), ('2020-01-01', '2024-01-01 06:00'),
              ('2024-05-31 18:00', '2024-04-30 06:00'),
              ('294276-12-31 23:59:59', '4714-11-24 BC')) v(d1, d2);
+-- Differences count calendar days and seconds: a daylight-saving change in the session's
+-- zone plays no part.
+SET timezone = 'Europe/Prague';
+SELECT '2024-03-31 12:00'::oradate - '2024-03-30 12:00'::oradate AS spring,
+       '2024-10-27 12:00'::oradate - '2024-10-26 12:00'::oradate AS autumn,
+       '2024-03-30 12:00'::oradate + 1 AS day_after, '2024-03-31 01:30'::oradate + 1/24.0 AS in_the_gap, '2024-03-31 01:30'::oradate + 1/24 AS integer_division;
+SET timezone = 'UTC';
 -- Against numeric division to 38 places, over differences of either sign up to 2.3 days and
 -- across the whole range.
 SELECT count(*) FILTER (WHERE diff::text <> ref::text) AS mismatches, count(*) AS differences
