@@ -90,9 +90,10 @@ char *write_default(Timestamp value)
 
     if (timestamp2tm(value, nullptr, &tm, &fsec, nullptr, nullptr) != 0)
         oradate_out_of_range();
-    return psprintf("%04d-%02d-%02d %02d:%02d:%02d%s", tm.tm_year > 0 ? tm.tm_year : -(tm.tm_year - 1),
-                    tm.tm_mon, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                    tm.tm_year > 0 ? "" : " BC");
+    bool ad = tm.tm_year > 0;
+
+    return psprintf("%04d-%02d-%02d %02d:%02d:%02d%s", ad ? tm.tm_year : 1 - tm.tm_year,
+                    tm.tm_mon, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ad ? "" : " BC");
 }
 
 /*
@@ -327,7 +328,9 @@ ZARVIK_FUNCTION(days_pl_oradate)
 
 ZARVIK_FUNCTION(oradate_mi_days)
 {
-    PG_RETURN_TIMESTAMP(add_seconds(PG_GETARG_TIMESTAMP(0), -days_to_seconds(PG_GETARG_NUMERIC(1))));
+    int64 seconds = days_to_seconds(PG_GETARG_NUMERIC(1));
+
+    PG_RETURN_TIMESTAMP(add_seconds(PG_GETARG_TIMESTAMP(0), -seconds));
 }
 
 /*

@@ -410,7 +410,9 @@ int64 integer_part(Datum number)
 /* BITAND: the bits two integers share, in two's complement; fractions are cut off first. */
 ZARVIK_FUNCTION(zarvik_bitand)
 {
-    PG_RETURN_DATUM(numeric_of(integer_part(PG_GETARG_DATUM(0)) & integer_part(PG_GETARG_DATUM(1))));
+    int64 bits = integer_part(PG_GETARG_DATUM(0)) & integer_part(PG_GETARG_DATUM(1));
+
+    PG_RETURN_DATUM(numeric_of(bits));
 }
 
 ZARVIK_FUNCTION(zarvik_nanvl_float8)
