@@ -85,6 +85,8 @@ SELECT pg_typeof(d + 1) AS plus_int, pg_typeof(d - 1) AS minus_int, pg_typeof(d 
        pg_typeof(date '2024-01-01' + 0.5) AS date_plus_fraction,
        pg_typeof(date '2024-01-01' + 1) AS date_plus_int
 FROM (VALUES ('2024-01-31 10:00'::oradate)) v(d);
+-- Oracle's sysdate + 1, with sysdate() a timestamp.
+SELECT (sysdate()::oradate + 1) - sysdate()::oradate AS one_day, pg_typeof(sysdate()::oradate + 1);
 SELECT d1, d2, d1 - d2 AS days
 FROM (VALUES ('2024-03-01'::oradate, '2024-02-28'::oradate), ('2023-03-01', '2023-02-28'),
              ('2024-01-01 12:00', '2024-01-01'), ('2024-01-01', '2023-12-31 23:59:59'),
