@@ -24,7 +24,8 @@ CREATE FUNCTION resolve(form text) RETURNS text LANGUAGE plpgsql AS $$
 DECLARE
     r text;
 BEGIN
-    EXECUTE format('SELECT pg_typeof(%1$s) || '': '' || (%1$s)::text FROM args', form) INTO r;
+    EXECUTE format('SELECT pg_typeof(%1$s) || '': '' || coalesce((%1$s)::text, ''NULL'') FROM args',
+                   form) INTO r;
     RETURN r;
 EXCEPTION WHEN OTHERS THEN
     RETURN 'ERROR ' || SQLSTATE;
@@ -66,7 +67,12 @@ INSERT INTO calls (form) VALUES
     ($$lpad(str, s, '*')$$), ($$lpad(str, 8.9)$$), ($$lpad(str, n, '*')$$), ($$lpad(str, b)$$),
     ($$rpad(str, 8)$$), ($$rpad(str, 8, '*')$$), ($$rpad(str, s)$$), ($$rpad(str, '8', '*')$$),
     ($$rpad(str, 8.9, '*')$$), ($$rpad(v, n)$$),
-    ($$plvstr.substr(str, 2)$$), ($$plvstr.instr(str, 'c', s)$$);
+    ($$plvstr.substr(str, 2)$$), ($$plvstr.instr(str, 'c', s)$$),
+    -- NULL literals
+    ($$add_months(NULL, 1)$$), ($$last_day(NULL)$$), ($$next_day(NULL, NULL)$$),
+    ($$next_day(NULL, 1)$$), ($$months_between(NULL, NULL)$$), ($$months_between(d, NULL)$$),
+    ($$oracle.trunc(NULL)$$), ($$oracle.round(NULL, 'MM')$$), ($$substr(str, NULL)$$),
+    ($$instr(str, 'c', NULL, NULL)$$), ($$lpad(str, NULL)$$), ($$rpad(NULL, 3, NULL)$$);
 
 UPDATE calls SET before = resolve(form);
 ALTER EXTENSION zarvik UPDATE TO '1.1';
