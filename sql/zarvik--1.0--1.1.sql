@@ -208,6 +208,84 @@ CREATE OPERATOR CLASS oracle.oradate_ops DEFAULT FOR TYPE oracle.oradate USING h
 ALTER OPERATOR FAMILY oracle.oradate_ops USING btree
     ADD FUNCTION 4 (oracle.oradate) btequalimage(oid);
 
+-- Comparison with timestamp and date, in the same operator families, so that an index on an
+-- oradate column serves "d >= date '2024-01-01'" and "d > sysdate()" and oradate columns join
+-- timestamp ones by merging (and hashing, for timestamp).  The server's own timestamp and
+-- date operators complete the btree family.
+DO $$
+DECLARE
+    ops text[] := ARRAY['lt', 'le', 'eq', 'ne', 'ge', 'gt'];
+    syms text[] := ARRAY['<', '<=', '=', '<>', '>=', '>'];
+    commutes int[] := ARRAY[6, 5, 3, 4, 2, 1];
+    negates int[] := ARRAY[5, 6, 4, 3, 1, 2];
+    sel text[] := ARRAY['scalarltsel', 'scalarlesel', 'eqsel', 'neqsel', 'scalargesel', 'scalargtsel'];
+    joinsel text[] := ARRAY['scalarltjoinsel', 'scalarlejoinsel', 'eqjoinsel', 'neqjoinsel',
+                            'scalargejoinsel', 'scalargtjoinsel'];
+    -- left type, right type, name stem, the server function stem
+    pairs text[] := ARRAY[
+        ['oracle.oradate', 'timestamp', 'oradate_%s_timestamp', 'timestamp_%s'],
+        ['timestamp', 'oracle.oradate', 'timestamp_%s_oradate', 'timestamp_%s'],
+        ['oracle.oradate', 'date', 'oradate_%s_date', 'timestamp_%s_date'],
+        ['date', 'oracle.oradate', 'date_%s_oradate', 'date_%s_timestamp']];
+    cmps text[] := ARRAY['timestamp_cmp', 'timestamp_cmp', 'timestamp_cmp_date', 'date_cmp_timestamp'];
+    strategy int[] := ARRAY[1, 2, 3, 0, 4, 5];
+    p int;
+    i int;
+    extra text;
+BEGIN
+    FOR p IN 1..4 LOOP
+        FOR i IN 1..6 LOOP
+            EXECUTE format('CREATE FUNCTION zarvik_internal.%s(%s, %s) RETURNS bool
+                AS %L LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE LEAKPROOF',
+                format(pairs[p][3], ops[i]), pairs[p][1], pairs[p][2], format(pairs[p][4], ops[i]));
+            extra := CASE WHEN ops[i] <> 'eq' THEN ''
+                          WHEN p <= 2 THEN ', HASHES, MERGES' ELSE ', MERGES' END;
+            EXECUTE format('CREATE OPERATOR oracle.%s (LEFTARG = %s, RIGHTARG = %s,
+                FUNCTION = zarvik_internal.%s, COMMUTATOR = OPERATOR(oracle.%s),
+                NEGATOR = OPERATOR(oracle.%s), RESTRICT = %s, JOIN = %s%s)',
+                syms[i], pairs[p][1], pairs[p][2], format(pairs[p][3], ops[i]),
+                syms[commutes[i]], syms[negates[i]], sel[i], joinsel[i], extra);
+            EXECUTE format('COMMENT ON OPERATOR oracle.%s (%s, %s) IS %L',
+                syms[i], pairs[p][1], pairs[p][2], 'compares a date with a ' ||
+                CASE WHEN 'date' IN (pairs[p][1], pairs[p][2]) THEN 'date at midnight'
+                     ELSE 'timestamp' END);
+        END LOOP;
+        EXECUTE format('CREATE FUNCTION zarvik_internal.%s(%s, %s) RETURNS int4
+            AS %L LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE LEAKPROOF',
+            format(pairs[p][3], 'cmp'), pairs[p][1], pairs[p][2], cmps[p]);
+        FOR i IN 1..6 LOOP
+            CONTINUE WHEN strategy[i] = 0;
+            EXECUTE format('ALTER OPERATOR FAMILY oracle.oradate_ops USING btree
+                ADD OPERATOR %s oracle.%s (%s, %s)', strategy[i], syms[i], pairs[p][1], pairs[p][2]);
+        END LOOP;
+        EXECUTE format('ALTER OPERATOR FAMILY oracle.oradate_ops USING btree
+            ADD FUNCTION 1 (%1$s, %2$s) zarvik_internal.%3$s(%1$s, %2$s)',
+            pairs[p][1], pairs[p][2], format(pairs[p][3], 'cmp'));
+    END LOOP;
+END $$;
+ALTER OPERATOR FAMILY oracle.oradate_ops USING btree ADD
+    OPERATOR 1 pg_catalog.< (timestamp, timestamp), OPERATOR 2 pg_catalog.<= (timestamp, timestamp),
+    OPERATOR 3 pg_catalog.= (timestamp, timestamp), OPERATOR 4 pg_catalog.>= (timestamp, timestamp),
+    OPERATOR 5 pg_catalog.> (timestamp, timestamp),
+    FUNCTION 1 (timestamp, timestamp) pg_catalog.timestamp_cmp(timestamp, timestamp),
+    OPERATOR 1 pg_catalog.< (date, date), OPERATOR 2 pg_catalog.<= (date, date),
+    OPERATOR 3 pg_catalog.= (date, date), OPERATOR 4 pg_catalog.>= (date, date),
+    OPERATOR 5 pg_catalog.> (date, date),
+    FUNCTION 1 (date, date) pg_catalog.date_cmp(date, date),
+    OPERATOR 1 pg_catalog.< (timestamp, date), OPERATOR 2 pg_catalog.<= (timestamp, date),
+    OPERATOR 3 pg_catalog.= (timestamp, date), OPERATOR 4 pg_catalog.>= (timestamp, date),
+    OPERATOR 5 pg_catalog.> (timestamp, date),
+    FUNCTION 1 (timestamp, date) pg_catalog.timestamp_cmp_date(timestamp, date),
+    OPERATOR 1 pg_catalog.< (date, timestamp), OPERATOR 2 pg_catalog.<= (date, timestamp),
+    OPERATOR 3 pg_catalog.= (date, timestamp), OPERATOR 4 pg_catalog.>= (date, timestamp),
+    OPERATOR 5 pg_catalog.> (date, timestamp),
+    FUNCTION 1 (date, timestamp) pg_catalog.date_cmp_timestamp(date, timestamp);
+ALTER OPERATOR FAMILY oracle.oradate_ops USING hash ADD
+    OPERATOR 1 oracle.= (oracle.oradate, timestamp), OPERATOR 1 oracle.= (timestamp, oracle.oradate),
+    OPERATOR 1 pg_catalog.= (timestamp, timestamp),
+    FUNCTION 1 (timestamp) pg_catalog.timestamp_hash(timestamp),
+    FUNCTION 2 (timestamp) pg_catalog.timestamp_hash_extended(timestamp, int8);
+
 -- min and max of oradate values are oradate (without these, the server's timestamptz forms
 -- would be chosen through the implicit cast).
 CREATE FUNCTION zarvik_internal.oradate_smaller(oracle.oradate, oracle.oradate) RETURNS oracle.oradate

@@ -133,6 +133,11 @@ SET enable_seqscan = off;
 EXPLAIN (COSTS OFF)
 SELECT count(*) FROM od_index WHERE d >= '2024-02-01' AND d < '2024-02-02 12:00';
 SELECT count(*), min(d), max(d) FROM od_index WHERE d >= '2024-02-01' AND d < '2024-02-02 12:00';
+-- Bounds given as a date (midnight) or a timestamp use the index too, with the same rows.
+EXPLAIN (COSTS OFF)
+SELECT count(*) FROM od_index WHERE d >= date '2024-02-01' AND d < timestamp '2024-02-02 12:00';
+SELECT count(*) FROM od_index WHERE d >= date '2024-02-01' AND d < timestamp '2024-02-02 12:00';
+SELECT count(*) FROM od_index WHERE date '2024-02-01' <= d AND timestamp '2024-02-02 12:00' > d;
 RESET enable_seqscan;
 SELECT count(*) FILTER (WHERE d <> date_trunc('second', t)) AS not_truncated,
        count(*) FILTER (WHERE NOT later) AS out_of_order, pg_typeof(min(d)) AS min_type
@@ -144,9 +149,25 @@ SELECT count(*) FROM od_index a JOIN od_index b ON a.d = b.d;
 SET enable_hashjoin = off;
 SET enable_mergejoin = on;
 EXPLAIN (COSTS OFF) SELECT count(*) FROM od_index a JOIN od_index b ON a.d = b.d;
+-- An oradate column joins a timestamp column by merging or hashing.
+EXPLAIN (COSTS OFF) SELECT count(*) FROM od_index a JOIN od_index b ON a.d = date_trunc('second', b.t);
+SELECT count(*) FROM od_index a JOIN od_index b ON a.d = date_trunc('second', b.t);
+SET enable_hashjoin = on;
+SET enable_mergejoin = off;
+EXPLAIN (COSTS OFF) SELECT count(*) FROM od_index a JOIN od_index b ON b.t = a.d;
+SELECT count(*) FROM od_index a JOIN od_index b ON b.t = a.d;
 RESET enable_mergejoin;
 RESET enable_hashjoin;
 RESET enable_nestloop;
+-- Against a date, an oradate compares with that day's midnight; against a timestamp, as
+-- timestamps do.
+SELECT o, x, o < x AS lt, o <= x AS le, o = x AS eq, o <> x AS ne, o >= x AS ge, o > x AS gt,
+       x < o AS x_lt, x = o AS x_eq
+FROM (VALUES ('2024-05-08 00:00'::oradate, date '2024-05-08'), ('2024-05-08 00:00:01', '2024-05-08'),
+             ('2024-05-07 23:59:59', '2024-05-08')) v(o, x);
+SELECT o, x, o < x AS lt, o = x AS eq, o > x AS gt, x <= o AS x_le, x <> o AS x_ne
+FROM (VALUES ('2024-05-08 10:00'::oradate, timestamp '2024-05-08 10:00'),
+             ('2024-05-08 10:00', '2024-05-08 10:00:00.5'), ('2024-05-08 10:00', '2024-05-08 09:59:59.9')) v(o, x);
 SELECT count(DISTINCT d) AS distinct_values, count(DISTINCT d::text) AS distinct_texts FROM od_index;
 DROP TABLE od_index;
 
