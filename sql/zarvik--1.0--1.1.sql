@@ -209,9 +209,11 @@ ALTER OPERATOR FAMILY oracle.oradate_ops USING btree
     ADD FUNCTION 4 (oracle.oradate) btequalimage(oid);
 
 -- Comparison with timestamp and date, in the same operator families, so that an index on an
--- oradate column serves "d >= date '2024-01-01'" and "d > sysdate()" and oradate columns join
--- timestamp ones by merging (and hashing, for timestamp).  The server's own timestamp and
--- date operators complete the btree family.
+-- oradate column serves "d >= date '2024-01-01'" and "d > sysdate()", and oradate columns
+-- hash-join timestamp ones.  The families do not take in the server's own timestamp and date
+-- operators: those would change how the planner groups equalities of plain timestamps and
+-- dates.  Without them the cross-type equalities cannot merge (a merge would sort the other
+-- side by this family), so they are not marked MERGES.
 DO $$
 DECLARE
     ops text[] := ARRAY['lt', 'le', 'eq', 'ne', 'ge', 'gt'];
@@ -238,8 +240,7 @@ BEGIN
             EXECUTE format('CREATE FUNCTION zarvik_internal.%s(%s, %s) RETURNS bool
                 AS %L LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE LEAKPROOF',
                 format(pairs[p][3], ops[i]), pairs[p][1], pairs[p][2], format(pairs[p][4], ops[i]));
-            extra := CASE WHEN ops[i] <> 'eq' THEN ''
-                          WHEN p <= 2 THEN ', HASHES, MERGES' ELSE ', MERGES' END;
+            extra := CASE WHEN ops[i] = 'eq' AND p <= 2 THEN ', HASHES' ELSE '' END;
             EXECUTE format('CREATE OPERATOR oracle.%s (LEFTARG = %s, RIGHTARG = %s,
                 FUNCTION = zarvik_internal.%s, COMMUTATOR = OPERATOR(oracle.%s),
                 NEGATOR = OPERATOR(oracle.%s), RESTRICT = %s, JOIN = %s%s)',
@@ -263,26 +264,8 @@ BEGIN
             pairs[p][1], pairs[p][2], format(pairs[p][3], 'cmp'));
     END LOOP;
 END $$;
-ALTER OPERATOR FAMILY oracle.oradate_ops USING btree ADD
-    OPERATOR 1 pg_catalog.< (timestamp, timestamp), OPERATOR 2 pg_catalog.<= (timestamp, timestamp),
-    OPERATOR 3 pg_catalog.= (timestamp, timestamp), OPERATOR 4 pg_catalog.>= (timestamp, timestamp),
-    OPERATOR 5 pg_catalog.> (timestamp, timestamp),
-    FUNCTION 1 (timestamp, timestamp) pg_catalog.timestamp_cmp(timestamp, timestamp),
-    OPERATOR 1 pg_catalog.< (date, date), OPERATOR 2 pg_catalog.<= (date, date),
-    OPERATOR 3 pg_catalog.= (date, date), OPERATOR 4 pg_catalog.>= (date, date),
-    OPERATOR 5 pg_catalog.> (date, date),
-    FUNCTION 1 (date, date) pg_catalog.date_cmp(date, date),
-    OPERATOR 1 pg_catalog.< (timestamp, date), OPERATOR 2 pg_catalog.<= (timestamp, date),
-    OPERATOR 3 pg_catalog.= (timestamp, date), OPERATOR 4 pg_catalog.>= (timestamp, date),
-    OPERATOR 5 pg_catalog.> (timestamp, date),
-    FUNCTION 1 (timestamp, date) pg_catalog.timestamp_cmp_date(timestamp, date),
-    OPERATOR 1 pg_catalog.< (date, timestamp), OPERATOR 2 pg_catalog.<= (date, timestamp),
-    OPERATOR 3 pg_catalog.= (date, timestamp), OPERATOR 4 pg_catalog.>= (date, timestamp),
-    OPERATOR 5 pg_catalog.> (date, timestamp),
-    FUNCTION 1 (date, timestamp) pg_catalog.date_cmp_timestamp(date, timestamp);
 ALTER OPERATOR FAMILY oracle.oradate_ops USING hash ADD
     OPERATOR 1 oracle.= (oracle.oradate, timestamp), OPERATOR 1 oracle.= (timestamp, oracle.oradate),
-    OPERATOR 1 pg_catalog.= (timestamp, timestamp),
     FUNCTION 1 (timestamp) pg_catalog.timestamp_hash(timestamp),
     FUNCTION 2 (timestamp) pg_catalog.timestamp_hash_extended(timestamp, int8);
 

@@ -149,13 +149,12 @@ SELECT count(*) FROM od_index a JOIN od_index b ON a.d = b.d;
 SET enable_hashjoin = off;
 SET enable_mergejoin = on;
 EXPLAIN (COSTS OFF) SELECT count(*) FROM od_index a JOIN od_index b ON a.d = b.d;
--- An oradate column joins a timestamp column by merging or hashing.
-EXPLAIN (COSTS OFF) SELECT count(*) FROM od_index a JOIN od_index b ON a.d = date_trunc('second', b.t);
-SELECT count(*) FROM od_index a JOIN od_index b ON a.d = date_trunc('second', b.t);
+-- An oradate column hash-joins a timestamp column.
 SET enable_hashjoin = on;
 SET enable_mergejoin = off;
 EXPLAIN (COSTS OFF) SELECT count(*) FROM od_index a JOIN od_index b ON b.t = a.d;
 SELECT count(*) FROM od_index a JOIN od_index b ON b.t = a.d;
+SELECT count(*) FROM od_index a JOIN od_index b ON a.d = date_trunc('second', b.t);
 RESET enable_mergejoin;
 RESET enable_hashjoin;
 RESET enable_nestloop;
