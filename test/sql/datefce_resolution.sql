@@ -94,7 +94,7 @@ FROM (VALUES ($$add_months(o, 1)$$), ($$last_day(o)$$), ($$next_day(o, 'MON')$$)
              ($$o + 1$$), ($$o - 0.5$$), ($$1 + o$$), ($$o - o$$), ($$o - d$$), ($$o - ts$$),
              ($$o + interval '1 hour'$$), ($$o = d$$), ($$o < ts$$), ($$max(o)$$),
              ($$greatest(o, d)$$), ($$to_char(o)$$), ($$to_char(o, 'DD.MM.YYYY HH24:MI')$$),
-             ($$coalesce(o, d)$$), ($$extract(hour FROM o)$$), ($$o::date$$)) f(form);
+             ($$coalesce(o, d)$$), ($$date_part('hour', o)$$), ($$o::date$$)) f(form);
 
 \c zarvik_regression
 DROP DATABASE zarvik_resolution;

@@ -107,7 +107,8 @@ FROM (SELECT (d + s / 86400.0) - d AS diff,
              trim_scale(round(s::numeric(60, 0) / 86400::numeric(60, 45), 38)) AS ref
       FROM generate_series(-200000, 200000, 7) s, (VALUES ('2000-01-01'::oradate)) v(d)
       UNION ALL
-      SELECT a - b, trim_scale(round((extract(epoch FROM a::timestamp) - extract(epoch FROM b::timestamp))
+      SELECT a - b, trim_scale(round((extract(epoch FROM a::timestamp)::numeric
+                                      - extract(epoch FROM b::timestamp)::numeric)
                                      / 86400::numeric(60, 45), 38))
       FROM (VALUES ('294276-12-31 23:59:59'::oradate, '4714-11-24 00:00:00 BC'::oradate),
                    ('4714-11-24 00:00:01 BC', '294276-12-31 23:59:59'),
