@@ -10,6 +10,7 @@ GRANT USAGE ON SCHEMA zarvik_internal TO PUBLIC;
 -- oradate, DUAL, and the small functions porters miss (systimestamp, sys_guid, bitand, nanvl,
 -- remainder, lengthb/instrb/substrb, NUMBER positions for substr/instr/lpad/rpad,
 -- raise_application_error).
+
 -- The date functions on timestamps keep the time of day and return a timestamp.
 CREATE FUNCTION oracle.add_months(day timestamp, value int4) RETURNS timestamp
 AS 'MODULE_PATHNAME', 'add_months_timestamp' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
