@@ -47,3 +47,31 @@ COMMENT ON FUNCTION oracle.to_multi_byte(text) IS 'converts ASCII characters to 
 CREATE FUNCTION oracle.to_single_byte(str text) RETURNS text
 AS 'MODULE_PATHNAME', 'zarvik_to_single_byte' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.to_single_byte(text) IS 'converts full-width characters to their ASCII forms';
+
+-- Oracle NUMBER widths count by their integer part, as for substr (see plvstr): numeric forms,
+-- and float8 forms for smallint arguments and untyped literals.
+DO $$
+DECLARE
+    t text;
+BEGIN
+    FOREACH t IN ARRAY ARRAY['numeric', 'float8'] LOOP
+        EXECUTE format($f$
+            CREATE FUNCTION oracle.lpad(str text, width %1$s, fill text) RETURNS text
+            AS 'SELECT oracle.lpad($1, zarvik_internal.oracle_position($2), $3)'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            CREATE FUNCTION oracle.rpad(str text, width %1$s, fill text) RETURNS text
+            AS 'SELECT oracle.rpad($1, zarvik_internal.oracle_position($2), $3)'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            CREATE FUNCTION oracle.lpad(str text, width %1$s) RETURNS text
+            AS 'SELECT oracle.lpad($1, zarvik_internal.oracle_position($2), '' '')'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            CREATE FUNCTION oracle.rpad(str text, width %1$s) RETURNS text
+            AS 'SELECT oracle.rpad($1, zarvik_internal.oracle_position($2), '' '')'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            COMMENT ON FUNCTION oracle.lpad(text, %1$s, text) IS 'lpad with the integer part of width';
+            COMMENT ON FUNCTION oracle.rpad(text, %1$s, text) IS 'rpad with the integer part of width';
+            COMMENT ON FUNCTION oracle.lpad(text, %1$s) IS 'lpad with spaces to the integer part of width';
+            COMMENT ON FUNCTION oracle.rpad(text, %1$s) IS 'rpad with spaces to the integer part of width';
+        $f$, t);
+    END LOOP;
+END $$;

@@ -84,3 +84,37 @@ BEGIN
         END LOOP;
     END LOOP;
 END $$;
+
+-- Oracle's one-row table.
+CREATE VIEW oracle.dual AS SELECT 'X'::oracle.varchar2(1) AS dummy;
+GRANT SELECT ON oracle.dual TO PUBLIC;
+COMMENT ON VIEW oracle.dual IS 'one row, column dummy = ''X''';
+
+CREATE FUNCTION oracle.systimestamp() RETURNS timestamptz
+AS 'MODULE_PATHNAME', 'zarvik_systimestamp' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.systimestamp() IS 'start of the current statement';
+CREATE FUNCTION oracle.sys_guid() RETURNS bytea
+AS 'MODULE_PATHNAME', 'zarvik_sys_guid' LANGUAGE C VOLATILE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.sys_guid() IS '16 random bytes';
+
+CREATE FUNCTION oracle.bitand(value1 numeric, value2 numeric) RETURNS numeric
+AS 'MODULE_PATHNAME', 'zarvik_bitand' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.bitand(numeric, numeric) IS 'bitwise AND of the integer parts';
+CREATE FUNCTION oracle.nanvl(value float8, substitute float8) RETURNS float8
+AS 'MODULE_PATHNAME', 'zarvik_nanvl_float8' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.nanvl(value float4, substitute float4) RETURNS float4
+AS 'MODULE_PATHNAME', 'zarvik_nanvl_float4' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.nanvl(float8, float8) IS 'substitute when value is NaN, else value';
+COMMENT ON FUNCTION oracle.nanvl(float4, float4) IS 'substitute when value is NaN, else value';
+CREATE FUNCTION oracle.remainder(dividend numeric, divisor numeric) RETURNS numeric
+AS 'MODULE_PATHNAME', 'zarvik_remainder_numeric' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.remainder(dividend float8, divisor float8) RETURNS float8
+AS 'MODULE_PATHNAME', 'zarvik_remainder_float8' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.remainder(numeric, numeric) IS 'dividend minus divisor times the nearest integer quotient (halves to even)';
+COMMENT ON FUNCTION oracle.remainder(float8, float8) IS 'dividend minus divisor times the nearest integer quotient (halves to even)';
+
+-- Not strict: a NULL error number is refused like any other outside the range.
+CREATE FUNCTION oracle.raise_application_error(code int4, message text,
+    keep_errors bool DEFAULT false) RETURNS void
+AS 'MODULE_PATHNAME', 'zarvik_raise_application_error' LANGUAGE C VOLATILE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.raise_application_error(int4, text, bool) IS 'raise P0001 with the message; the error number in the detail';

@@ -140,3 +140,73 @@ COMMENT ON FUNCTION plvchr.is_letter(int4) IS 'true when a character code is a l
 CREATE FUNCTION plvchr.is_letter(c text) RETURNS bool
 LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT plvchr.is_kind($1, 5) $$;
 COMMENT ON FUNCTION plvchr.is_letter(text) IS 'true when a string''s first character is a letter';
+
+-- Byte-counted forms: lengthb, instrb and substrb count bytes of the database encoding.
+CREATE FUNCTION oracle.lengthb(str text) RETURNS int4
+AS 'textoctetlen' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.instrb(str text, patt text) RETURNS int4
+AS 'MODULE_PATHNAME', 'oracle_instrb' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.instrb(str text, patt text, start int4) RETURNS int4
+AS 'MODULE_PATHNAME', 'oracle_instrb' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.instrb(str text, patt text, start int4, nth int4) RETURNS int4
+AS 'MODULE_PATHNAME', 'oracle_instrb' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.substrb(str text, start int4) RETURNS text
+AS 'MODULE_PATHNAME', 'oracle_substrb' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.substrb(str text, start int4, len int4) RETURNS text
+AS 'MODULE_PATHNAME', 'oracle_substrb' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.lengthb(text) IS 'length in bytes';
+COMMENT ON FUNCTION oracle.instrb(text, text) IS 'byte position of the first occurrence of patt, 0 when none';
+COMMENT ON FUNCTION oracle.instrb(text, text, int4) IS 'byte position of patt searched from byte start (backward from the end when start <= 0)';
+COMMENT ON FUNCTION oracle.instrb(text, text, int4, int4) IS 'byte position of the nth occurrence of patt searched from byte start';
+COMMENT ON FUNCTION oracle.substrb(text, int4) IS 'bytes from byte start to the end; characters cut become spaces';
+COMMENT ON FUNCTION oracle.substrb(text, int4, int4) IS 'len bytes from byte start; characters cut become spaces';
+
+-- Oracle NUMBER positions and lengths (2.7) count by their integer part.  The numeric forms
+-- keep numeric arguments exact; the float8 forms are what smallint arguments and untyped
+-- literals resolve to (float8 being the preferred number type), so that no call between the
+-- int4 and numeric forms is left ambiguous.  Both truncate and call the int4 form.
+CREATE FUNCTION zarvik_internal.oracle_position(numeric) RETURNS int4
+AS 'MODULE_PATHNAME', 'zarvik_position_numeric' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zarvik_internal.oracle_position(float8) RETURNS int4
+AS 'MODULE_PATHNAME', 'zarvik_position_float8' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+DO $$
+DECLARE
+    t text;
+BEGIN
+    FOREACH t IN ARRAY ARRAY['numeric', 'float8'] LOOP
+        EXECUTE format($f$
+            CREATE FUNCTION oracle.substr(str text, start %1$s) RETURNS text
+            AS 'SELECT oracle.substr($1, zarvik_internal.oracle_position($2))'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            CREATE FUNCTION oracle.substr(str text, start %1$s, len %1$s) RETURNS text
+            AS 'SELECT oracle.substr($1, zarvik_internal.oracle_position($2), zarvik_internal.oracle_position($3))'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            CREATE FUNCTION oracle.instr(str text, patt text, start %1$s) RETURNS int4
+            AS 'SELECT oracle.instr($1, $2, zarvik_internal.oracle_position($3))'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            CREATE FUNCTION oracle.instr(str text, patt text, start %1$s, nth %1$s) RETURNS int4
+            AS 'SELECT oracle.instr($1, $2, zarvik_internal.oracle_position($3), zarvik_internal.oracle_position($4))'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            CREATE FUNCTION oracle.substrb(str text, start %1$s) RETURNS text
+            AS 'SELECT oracle.substrb($1, zarvik_internal.oracle_position($2))'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            CREATE FUNCTION oracle.substrb(str text, start %1$s, len %1$s) RETURNS text
+            AS 'SELECT oracle.substrb($1, zarvik_internal.oracle_position($2), zarvik_internal.oracle_position($3))'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            CREATE FUNCTION oracle.instrb(str text, patt text, start %1$s) RETURNS int4
+            AS 'SELECT oracle.instrb($1, $2, zarvik_internal.oracle_position($3))'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            CREATE FUNCTION oracle.instrb(str text, patt text, start %1$s, nth %1$s) RETURNS int4
+            AS 'SELECT oracle.instrb($1, $2, zarvik_internal.oracle_position($3), zarvik_internal.oracle_position($4))'
+            LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
+            COMMENT ON FUNCTION oracle.substr(text, %1$s) IS 'substr with the integer part of start';
+            COMMENT ON FUNCTION oracle.substr(text, %1$s, %1$s) IS 'substr with the integer parts of start and len';
+            COMMENT ON FUNCTION oracle.instr(text, text, %1$s) IS 'instr with the integer part of start';
+            COMMENT ON FUNCTION oracle.instr(text, text, %1$s, %1$s) IS 'instr with the integer parts of start and nth';
+            COMMENT ON FUNCTION oracle.substrb(text, %1$s) IS 'substrb with the integer part of start';
+            COMMENT ON FUNCTION oracle.substrb(text, %1$s, %1$s) IS 'substrb with the integer parts of start and len';
+            COMMENT ON FUNCTION oracle.instrb(text, text, %1$s) IS 'instrb with the integer part of start';
+            COMMENT ON FUNCTION oracle.instrb(text, text, %1$s, %1$s) IS 'instrb with the integer parts of start and nth';
+        $f$, t);
+    END LOOP;
+END $$;

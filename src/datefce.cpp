@@ -6,7 +6,7 @@
  * j2date/date2j/j2day; years are astronomical (year 0 is 1 BC).  Divisions truncate toward
  * zero unless a comment says otherwise.
  */
-#include "zarvik.h"
+#include "oradate.h"
 
 #include <string_view>
 
@@ -147,15 +147,19 @@ int weekday_of_name(const char *day, int len)
     return -1;
 }
 
-/* The first date strictly after the given one that falls on weekday target (0 Sunday). */
-DateADT following_weekday(DateADT date, int target)
+/* The first day strictly after the given one that falls on weekday target (0 Sunday). */
+int64 following_weekday_julian(int julian, int target)
 {
-    int julian = date_to_julian(date);
     int off = target - j2day(julian);
 
     if (off <= 0)
         off += DAYS_PER_WEEK;
-    return julian_to_date(static_cast<int64>(julian) + off);
+    return static_cast<int64>(julian) + off;
+}
+
+DateADT following_weekday(DateADT date, int target)
+{
+    return julian_to_date(following_weekday_julian(date_to_julian(date), target));
 }
 
 /* ---- ROUND/TRUNC format keywords ---- */
@@ -677,6 +681,73 @@ DateADT adjust_date(DateADT date, text *format, bool round)
     return julian_to_date(round ? round_date(julian, unit) : trunc_date(julian, unit));
 }
 
+/* ---- Calendar arithmetic shared by dates and timestamps ---- */
+
+int64 last_day_julian(int julian)
+{
+    int y, m, d;
+
+    j2date(julian, &y, &m, &d);
+    /* Month 13 is January of the next year to date2j. */
+    return static_cast<int64>(date2j(y, m + 1, 1)) - 1;
+}
+
+/* A month end stays a month end; a day the target month lacks is clipped to its last. */
+int64 add_months_julian(int julian, int32 n)
+{
+    int y, m, d;
+
+    j2date(julian, &y, &m, &d);
+
+    bool last = d == days_of_month(y, m);
+    int64 total = static_cast<int64>(y) * 12 + (m - 1) + n;
+    /* Floor division, so that months before year 0 keep months 1 to 12. */
+    int64 year = total >= 0 ? total / 12 : -((-total + 11) / 12);
+    int month = static_cast<int>(total - year * 12) + 1;
+
+    if (year < JULIAN_MINYEAR || year > JULIAN_MAXYEAR)
+        date_out_of_range();
+    int length = days_of_month(static_cast<int>(year), month);
+
+    if (last || d > length)
+        d = length;
+    return date2j(static_cast<int>(year), month, d);
+}
+
+/*
+ * A timestamp (or an oradate, which is one) as a Julian day and the microseconds since its
+ * midnight, and back.  The date functions change only the day and keep the time of day.
+ */
+struct split_stamp
+{
+    int julian;
+    int64 time;
+};
+
+split_stamp split_timestamp(Timestamp value)
+{
+    int64 days = value / USECS_PER_DAY;
+    int64 time = value % USECS_PER_DAY;
+
+    if (time < 0)
+    {
+        time += USECS_PER_DAY;
+        days--;
+    }
+    return {static_cast<int>(days + POSTGRES_EPOCH_JDATE), time};
+}
+
+Timestamp join_timestamp(int64 julian, int64 time)
+{
+    if (julian < DATETIME_MIN_JULIAN || julian >= TIMESTAMP_END_JULIAN)
+        timestamp_out_of_range();
+    Timestamp result = (julian - POSTGRES_EPOCH_JDATE) * USECS_PER_DAY + time;
+
+    if (!IS_VALID_TIMESTAMP(result))
+        timestamp_out_of_range();
+    return result;
+}
+
 } // namespace
 
 /* ---- Calendar arithmetic ---- */
@@ -710,13 +781,10 @@ ZARVIK_FUNCTION(next_day_by_index)
 ZARVIK_FUNCTION(last_day)
 {
     DateADT date = PG_GETARG_DATEADT(0);
-    int y, m, d;
 
     if (DATE_NOT_FINITE(date))
         PG_RETURN_DATEADT(date);
-    j2date(date_to_julian(date), &y, &m, &d);
-    /* Month 13 is January of the next year to date2j. */
-    PG_RETURN_DATEADT(julian_to_date(static_cast<int64>(date2j(y, m + 1, 1)) - 1));
+    PG_RETURN_DATEADT(julian_to_date(last_day_julian(date_to_julian(date))));
 }
 
 ZARVIK_FUNCTION(months_between)
@@ -746,26 +814,10 @@ ZARVIK_FUNCTION(months_between)
 ZARVIK_FUNCTION(add_months)
 {
     DateADT date = PG_GETARG_DATEADT(0);
-    int32 n = PG_GETARG_INT32(1);
-    int y, m, d;
 
     if (DATE_NOT_FINITE(date))
         PG_RETURN_DATEADT(date);
-    j2date(date_to_julian(date), &y, &m, &d);
-
-    bool last = d == days_of_month(y, m);
-    int64 total = static_cast<int64>(y) * 12 + (m - 1) + n;
-    /* Floor division, so that months before year 0 keep months 1 to 12. */
-    int64 year = total >= 0 ? total / 12 : -((-total + 11) / 12);
-    int month = static_cast<int>(total - year * 12) + 1;
-
-    if (year < JULIAN_MINYEAR || year > JULIAN_MAXYEAR)
-        date_out_of_range();
-    int length = days_of_month(static_cast<int>(year), month);
-
-    if (last || d > length)
-        d = length;
-    PG_RETURN_DATEADT(julian_to_date(date2j(static_cast<int>(year), month, d)));
+    PG_RETURN_DATEADT(julian_to_date(add_months_julian(date_to_julian(date), PG_GETARG_INT32(1))));
 }
 
 /* ---- Conversion and session time ---- */
@@ -837,4 +889,89 @@ ZARVIK_FUNCTION(ora_timestamptz_round)
 {
     PG_RETURN_TIMESTAMPTZ(
         adjust_timestamptz(fcinfo, PG_GETARG_TIMESTAMPTZ(0), PG_GETARG_TEXT_PP(1), true));
+}
+
+/* ---- Date functions on timestamps and oradate, keeping the time of day ---- */
+
+ZARVIK_FUNCTION(add_months_timestamp)
+{
+    Timestamp value = PG_GETARG_TIMESTAMP(0);
+
+    if (TIMESTAMP_NOT_FINITE(value))
+        PG_RETURN_TIMESTAMP(value);
+    split_stamp s = split_timestamp(value);
+
+    PG_RETURN_TIMESTAMP(join_timestamp(add_months_julian(s.julian, PG_GETARG_INT32(1)), s.time));
+}
+
+ZARVIK_FUNCTION(last_day_timestamp)
+{
+    Timestamp value = PG_GETARG_TIMESTAMP(0);
+
+    if (TIMESTAMP_NOT_FINITE(value))
+        PG_RETURN_TIMESTAMP(value);
+    split_stamp s = split_timestamp(value);
+
+    PG_RETURN_TIMESTAMP(join_timestamp(last_day_julian(s.julian), s.time));
+}
+
+ZARVIK_FUNCTION(next_day_timestamp)
+{
+    Timestamp value = PG_GETARG_TIMESTAMP(0);
+    text *day = PG_GETARG_TEXT_PP(1);
+    int w = weekday_of_name(VARDATA_ANY(day), static_cast<int>(VARSIZE_ANY_EXHDR(day)));
+
+    if (w < 0)
+        invalid_value("DAY/Day/day");
+    if (TIMESTAMP_NOT_FINITE(value))
+        PG_RETURN_TIMESTAMP(value);
+    split_stamp s = split_timestamp(value);
+
+    PG_RETURN_TIMESTAMP(join_timestamp(following_weekday_julian(s.julian, w), s.time));
+}
+
+ZARVIK_FUNCTION(next_day_timestamp_by_index)
+{
+    Timestamp value = PG_GETARG_TIMESTAMP(0);
+    int32 day = PG_GETARG_INT32(1);
+
+    if (day < 1 || day > DAYS_PER_WEEK)
+        invalid_value("DAY/Day/day");
+    if (TIMESTAMP_NOT_FINITE(value))
+        PG_RETURN_TIMESTAMP(value);
+    split_stamp s = split_timestamp(value);
+
+    PG_RETURN_TIMESTAMP(join_timestamp(following_weekday_julian(s.julian, day - 1), s.time));
+}
+
+/*
+ * Same day of the month, or two month ends: whole months, whatever the times of day.
+ * Otherwise the difference in days and seconds counts in 31-day months, exactly.  Fractional
+ * seconds play no part, as for Oracle's DATE.
+ */
+ZARVIK_FUNCTION(months_between_timestamp)
+{
+    constexpr int64 SECONDS_PER_DAY = 86400;
+    constexpr int64 SECONDS_PER_MONTH = 31 * SECONDS_PER_DAY;
+    Timestamp value1 = PG_GETARG_TIMESTAMP(0);
+    Timestamp value2 = PG_GETARG_TIMESTAMP(1);
+
+    if (TIMESTAMP_NOT_FINITE(value1) || TIMESTAMP_NOT_FINITE(value2))
+        timestamp_out_of_range();
+    split_stamp s1 = split_timestamp(value1);
+    split_stamp s2 = split_timestamp(value2);
+    int y1, m1, d1, y2, m2, d2;
+
+    j2date(s1.julian, &y1, &m1, &d1);
+    j2date(s2.julian, &y2, &m2, &d2);
+
+    int64 months = static_cast<int64>(y1 - y2) * 12 + m1 - m2;
+
+    if (d1 == d2 || (d1 == days_of_month(y1, m1) && d2 == days_of_month(y2, m2)))
+        return DirectFunctionCall1(int8_numeric, Int64GetDatum(months));
+
+    int64 seconds = months * SECONDS_PER_MONTH + (d1 - d2) * SECONDS_PER_DAY +
+                    s1.time / USECS_PER_SEC - s2.time / USECS_PER_SEC;
+
+    return exact_quotient_numeric(seconds, SECONDS_PER_MONTH);
 }

@@ -5,10 +5,14 @@
 #include "zarvik.h"
 
 #include <clocale>
+#include <cmath>
 
 extern "C" {
+#include "access/xact.h"
 #include "parser/parse_oper.h"
 #include "utils/datum.h"
+#include "utils/numeric.h"
+#include "utils/timestamp.h"
 }
 
 namespace {
@@ -367,4 +371,159 @@ ZARVIK_FUNCTION(zarvik_dump)
                     format);
 
     PG_RETURN_TEXT_P(cstring_to_text_with_len(out.data, out.len));
+}
+
+/* ---- Small functions porters expect ---- */
+
+/* SYSTIMESTAMP: the statement's start, as SYSDATE uses it. */
+ZARVIK_FUNCTION(zarvik_systimestamp)
+{
+    PG_RETURN_TIMESTAMPTZ(GetCurrentStatementStartTimestamp());
+}
+
+/* SYS_GUID: 16 bytes from the server's strong random source. */
+ZARVIK_FUNCTION(zarvik_sys_guid)
+{
+    constexpr int GUID_BYTES = 16;
+    bytea *result = static_cast<bytea *>(palloc(VARHDRSZ + GUID_BYTES));
+
+    SET_VARSIZE(result, VARHDRSZ + GUID_BYTES);
+    if (!pg_strong_random(VARDATA(result), GUID_BYTES))
+        ereport(ERROR,
+                (errcode(ERRCODE_INTERNAL_ERROR),
+                 errmsg("could not generate random values")));
+    PG_RETURN_BYTEA_P(result);
+}
+
+namespace {
+
+Datum numeric_of(int64 value)
+{
+    return DirectFunctionCall1(int8_numeric, Int64GetDatum(value));
+}
+
+/* The integer part of a number, as a 64-bit integer (22003 beyond that range, and for NaN). */
+int64 integer_part(Datum number)
+{
+    return DatumGetInt64(DirectFunctionCall1(
+        numeric_int8, DirectFunctionCall2(numeric_trunc, number, Int32GetDatum(0))));
+}
+
+} // namespace
+
+/* BITAND: the bits two integers share, in two's complement; fractions are cut off first. */
+ZARVIK_FUNCTION(zarvik_bitand)
+{
+    int64 bits = integer_part(PG_GETARG_DATUM(0)) & integer_part(PG_GETARG_DATUM(1));
+
+    PG_RETURN_DATUM(numeric_of(bits));
+}
+
+ZARVIK_FUNCTION(zarvik_nanvl_float8)
+{
+    float8 value = PG_GETARG_FLOAT8(0);
+
+    PG_RETURN_FLOAT8(std::isnan(value) ? PG_GETARG_FLOAT8(1) : value);
+}
+
+ZARVIK_FUNCTION(zarvik_nanvl_float4)
+{
+    float4 value = PG_GETARG_FLOAT4(0);
+
+    PG_RETURN_FLOAT4(std::isnan(value) ? PG_GETARG_FLOAT4(1) : value);
+}
+
+namespace {
+
+[[noreturn]] void division_by_zero()
+{
+    ereport(ERROR,
+            (errcode(ERRCODE_DIVISION_BY_ZERO),
+             errmsg("division by zero")));
+    pg_unreachable();
+}
+
+} // namespace
+
+/*
+ * REMAINDER(n2, n1): n2 - n1 * N with N the integer nearest n2 / n1, halves going to the even
+ * one.  From the truncating remainder r = n2 - n1 * trunc(n2 / n1): when |r| is more than half
+ * of |n1|, or exactly half and trunc(n2 / n1) is odd, N is one step further from zero.
+ */
+ZARVIK_FUNCTION(zarvik_remainder_numeric)
+{
+    Datum dividend = PG_GETARG_DATUM(0);
+    Datum divisor = PG_GETARG_DATUM(1);
+    Datum zero = numeric_of(0);
+
+    if (!numeric_is_nan(DatumGetNumeric(divisor)) &&
+        DatumGetInt32(DirectFunctionCall2(numeric_cmp, divisor, zero)) == 0)
+        division_by_zero();
+    Datum rest = DirectFunctionCall2(numeric_mod, dividend, divisor);
+
+    if (numeric_is_nan(DatumGetNumeric(rest)))
+        PG_RETURN_DATUM(rest);
+
+    Datum twice_rest = DirectFunctionCall2(numeric_mul, DirectFunctionCall1(numeric_abs, rest),
+                                           numeric_of(2));
+    int side = DatumGetInt32(DirectFunctionCall2(numeric_cmp, twice_rest,
+                                                 DirectFunctionCall1(numeric_abs, divisor)));
+    bool step = side > 0;
+
+    if (side == 0)
+    {
+        Datum quotient = DirectFunctionCall2(numeric_div_trunc, dividend, divisor);
+        Datum parity = DirectFunctionCall2(numeric_mod, quotient, numeric_of(2));
+
+        step = DatumGetInt32(DirectFunctionCall2(numeric_cmp, parity, zero)) != 0;
+    }
+    if (!step)
+        PG_RETURN_DATUM(rest);
+
+    /* One step further from zero moves the remainder by the divisor towards the other side. */
+    bool same_sign = (DatumGetInt32(DirectFunctionCall2(numeric_cmp, rest, zero)) > 0) ==
+                     (DatumGetInt32(DirectFunctionCall2(numeric_cmp, divisor, zero)) > 0);
+
+    PG_RETURN_DATUM(DirectFunctionCall2(same_sign ? numeric_sub : numeric_add, rest, divisor));
+}
+
+/* The C library's remainder is exactly this rule for binary floating point. */
+ZARVIK_FUNCTION(zarvik_remainder_float8)
+{
+    float8 divisor = PG_GETARG_FLOAT8(1);
+
+    if (divisor == 0)
+        division_by_zero();
+    PG_RETURN_FLOAT8(std::remainder(PG_GETARG_FLOAT8(0), divisor));
+}
+
+/*
+ * RAISE_APPLICATION_ERROR: an ERROR with SQLSTATE P0001 and the caller's message; the Oracle
+ * error number travels in the detail, where a handler reads it with GET STACKED DIAGNOSTICS.
+ * There is no stack of earlier errors to keep, so keep_errors changes nothing.
+ */
+ZARVIK_FUNCTION(zarvik_raise_application_error)
+{
+    constexpr int32 FIRST_CODE = -20999;
+    constexpr int32 LAST_CODE = -20000;
+
+    if (PG_ARGISNULL(0))
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                 errmsg("invalid parameter"),
+                 errdetail("The error number is NULL.")));
+    int32 code = PG_GETARG_INT32(0);
+
+    if (code < FIRST_CODE || code > LAST_CODE)
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                 errmsg("invalid parameter"),
+                 errdetail("The error number %d is outside -20999 to -20000.", code)));
+    const char *message = PG_ARGISNULL(1) ? "" : text_to_cstring(PG_GETARG_TEXT_PP(1));
+
+    ereport(ERROR,
+            (errcode(ERRCODE_RAISE_EXCEPTION),
+             errmsg_internal("%s", message),
+             errdetail("application error %d", code)));
+    PG_RETURN_VOID();
 }

@@ -11,10 +11,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 extern "C" {
 #include "catalog/pg_collation.h"
+#include "utils/numeric.h"
 }
 
 namespace {
@@ -910,4 +912,172 @@ ZARVIK_FUNCTION(plvchr_char_name)
     if (c < char_names.size())
         PG_RETURN_TEXT_P(cstring_to_text(char_names[c]));
     PG_RETURN_TEXT_P(first_char(str));
+}
+
+/* ---- Byte-counted forms: INSTRB and SUBSTRB ---- */
+
+namespace {
+
+/* The start of the character holding byte offset at (the database encoding's boundaries). */
+int char_start_at(const char *p, int len, int at)
+{
+    if (!mb_encoding_is_multibyte())
+        return at;
+    if (encoding_is_utf8())
+    {
+        /* Continuation bytes are 10xxxxxx; a character has at most three of them. */
+        int start = at;
+
+        while (start > 0 && at - start < 3 && (static_cast<unsigned char>(p[start]) & 0xC0) == 0x80)
+            start--;
+        return start;
+    }
+
+    int pos = 0;
+
+    for (;;)
+    {
+        int w = char_len(p + pos, len - pos);
+
+        if (pos + w > at)
+            return pos;
+        pos += w;
+    }
+}
+
+/*
+ * The bytes [from, to) of p, whole characters copied, and each byte of a character that the
+ * range cuts at either end replaced by a space: the result is valid text of exactly to - from
+ * bytes.
+ */
+text *byte_range(const char *p, int len, int from, int to)
+{
+    text *result = static_cast<text *>(palloc(VARHDRSZ + (to - from)));
+    char *out = VARDATA(result);
+
+    SET_VARSIZE(result, VARHDRSZ + (to - from));
+    if (!mb_encoding_is_multibyte())
+    {
+        memcpy(out, p + from, to - from);
+        return result;
+    }
+
+    int pos = from;
+    int head = char_start_at(p, len, from);
+
+    if (head < from)
+    {
+        int head_end = std::min(head + char_len(p + head, len - head), to);
+
+        memset(out, ' ', head_end - from);
+        pos = head_end;
+    }
+    /* The last character that starts before the end, and how much of it fits. */
+    int tail = pos < to ? char_start_at(p, len, to - 1) : to;
+
+    if (tail < pos)
+        tail = pos;
+    memcpy(out + (pos - from), p + pos, tail - pos);
+    if (tail < to)
+    {
+        int w = char_len(p + tail, len - tail);
+
+        if (tail + w <= to)
+            memcpy(out + (tail - from), p + tail, w);
+        else
+            memset(out + (tail - from), ' ', to - tail);
+    }
+    return result;
+}
+
+/* An Oracle NUMBER used as a position or length: its integer part, kept within int4. */
+[[noreturn]] void position_is_nan()
+{
+    ereport(ERROR,
+            (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+             errmsg("invalid parameter"),
+             errdetail("A position or length is NaN.")));
+    pg_unreachable();
+}
+
+} // namespace
+
+/* instrb(str, patt [, start [, nth]]): instr counted in bytes, in any encoding. */
+ZARVIK_FUNCTION(oracle_instrb)
+{
+    text *hay = PG_GETARG_TEXT_PP(0);
+    text *needle = PG_GETARG_TEXT_PP(1);
+    int32 start = PG_NARGS() > 2 ? PG_GETARG_INT32(2) : 1;
+    int32 n = PG_NARGS() > 3 ? PG_GETARG_INT32(3) : 1;
+
+    if (n < 1)
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                 errmsg("invalid parameter"),
+                 errdetail("Four parameter isn't positive.")));
+    PG_RETURN_INT32(sb_instr(VARDATA_ANY(hay), VARSIZE_ANY_EXHDR(hay), VARDATA_ANY(needle),
+                             VARSIZE_ANY_EXHDR(needle), start, n));
+}
+
+/*
+ * substrb(str, start [, len]): len bytes (default: to the end) from byte start; 0 is taken as
+ * 1, a negative start counts from the end, a start outside the string gives an empty string and
+ * a len below 1 gives NULL.
+ */
+ZARVIK_FUNCTION(oracle_substrb)
+{
+    text *str = PG_GETARG_TEXT_PP(0);
+    int64 start = PG_GETARG_INT32(1);
+    const char *p = VARDATA_ANY(str);
+    int len = VARSIZE_ANY_EXHDR(str);
+    int64 count = len;
+
+    if (PG_NARGS() > 2)
+    {
+        count = PG_GETARG_INT32(2);
+        if (count < 1)
+            PG_RETURN_NULL();
+    }
+    if (start == 0)
+        start = 1;
+    else if (start < 0)
+        start += len + 1;
+    if (start < 1 || start > len)
+        PG_RETURN_TEXT_P(empty_text());
+
+    int from = static_cast<int>(start - 1);
+    int to = static_cast<int>(std::min<int64>(from + count, len));
+
+    PG_RETURN_TEXT_P(byte_range(p, len, from, to));
+}
+
+ZARVIK_FUNCTION(zarvik_position_numeric)
+{
+    Datum value = DirectFunctionCall2(numeric_trunc, PG_GETARG_DATUM(0), Int32GetDatum(0));
+
+    if (numeric_is_nan(DatumGetNumeric(value)))
+        position_is_nan();
+    if (DatumGetInt32(DirectFunctionCall2(numeric_cmp, value,
+                                          DirectFunctionCall1(int4_numeric,
+                                                              Int32GetDatum(PG_INT32_MAX)))) > 0)
+        PG_RETURN_INT32(PG_INT32_MAX);
+    if (DatumGetInt32(DirectFunctionCall2(numeric_cmp, value,
+                                          DirectFunctionCall1(int4_numeric,
+                                                              Int32GetDatum(PG_INT32_MIN)))) < 0)
+        PG_RETURN_INT32(PG_INT32_MIN);
+    PG_RETURN_DATUM(DirectFunctionCall1(numeric_int4, value));
+}
+
+ZARVIK_FUNCTION(zarvik_position_float8)
+{
+    float8 value = PG_GETARG_FLOAT8(0);
+
+    if (std::isnan(value))
+        position_is_nan();
+    value = std::trunc(value);
+    if (value >= static_cast<float8>(PG_INT32_MAX))
+        PG_RETURN_INT32(PG_INT32_MAX);
+    if (value <= static_cast<float8>(PG_INT32_MIN))
+        PG_RETURN_INT32(PG_INT32_MIN);
+    PG_RETURN_INT32(static_cast<int32>(value));
 }
