@@ -4,6 +4,10 @@
 \set ECHO none
 \set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
+SELECT current_database() AS regression_db \gset
+SET client_min_messages = warning;
+DROP DATABASE IF EXISTS zarvik_resolution;
+RESET client_min_messages;
 \set ECHO all
 CREATE DATABASE zarvik_resolution ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0;
 \c zarvik_resolution
@@ -96,5 +100,5 @@ FROM (VALUES ($$add_months(o, 1)$$), ($$last_day(o)$$), ($$next_day(o, 'MON')$$)
              ($$greatest(o, d)$$), ($$to_char(o)$$), ($$to_char(o, 'DD.MM.YYYY HH24:MI')$$),
              ($$coalesce(o, d)$$), ($$date_part('hour', o)$$), ($$o::date$$)) f(form);
 
-\c zarvik_regression
+\c :regression_db
 DROP DATABASE zarvik_resolution;

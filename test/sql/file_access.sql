@@ -12,6 +12,12 @@
 \i :helpers
 \set testdir `printf %s "$ZARVIK_TEST_DIR"`
 \set regress_db :DBNAME
+-- What an interrupted run may have left behind.
+SET client_min_messages = warning;
+DROP DATABASE IF EXISTS file_upgrade;
+DROP ROLE IF EXISTS file_app;
+DROP ROLE IF EXISTS file_nobody;
+RESET client_min_messages;
 \set ECHO all
 \! t="$ZARVIK_TEST_DIR/tree"; rm -rf "$t"; mkdir -m 777 "$t" "$t/ok" "$t/ok/sub" "$t/other" "$t/secret"
 \! t="$ZARVIK_TEST_DIR/tree"; printf 'a\n' > "$t/ok/a.txt"; printf 'in\n' > "$t/ok/sub/in.txt"; printf 'other\n' > "$t/other/o.txt"; printf 'secret\n' > "$t/secret/s.txt"; chmod 666 "$t"/*/*.txt "$t"/ok/sub/in.txt

@@ -3,6 +3,10 @@
 \set ECHO none
 \set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
+SELECT current_database() AS regression_db \gset
+SET client_min_messages = warning;
+DROP DATABASE IF EXISTS zarvik_bytes_eucjp;
+RESET client_min_messages;
 \set ECHO all
 SET search_path = public, oracle, pg_catalog;
 
@@ -56,5 +60,5 @@ CREATE EXTENSION zarvik;
 SELECT oracle.lengthb('a日本b') AS bytes, '[' || oracle.substrb('a日本b', 3, 2) || ']' AS cut_both,
        '[' || oracle.substrb('a日本b', 2, 4) || ']' AS whole, '[' || oracle.substrb('a日本b', 3) || ']' AS cut_start,
        oracle.instrb('a日本b', '本') AS pos;
-\c zarvik_regression
+\c :regression_db
 DROP DATABASE zarvik_bytes_eucjp;
