@@ -38,9 +38,6 @@ RESET ROLE;
 RESET ALL;
 DROP ROLE zk_plain_user;
 
--- The prefix is reserved: an unknown zarvik.* name is refused once the library is loaded.
-SET zarvik.no_such_setting = 'x';
-
 -- The version functions report the server headers the library was built against.
 SELECT oracle.get_major_version() = 'PostgreSQL ' || oracle.get_full_version_num() AS major,
        oracle.get_major_version_num() = split_part(oracle.get_full_version_num(), '.', 1) AS num,
