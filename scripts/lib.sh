@@ -41,6 +41,14 @@ zk_server_major() {
     "$PG_CONFIG" --version | sed -E 's/^[^0-9]*([0-9]+).*/\1/'
 }
 
+# The make argument that makes warnings errors: the server's own C++ compiler command (from its
+# PGXS Makefile.global) with -Werror.
+zk_werror_cxx() {
+    local cxx
+    cxx=$(sed -n 's/^CXX = //p' "$(dirname "$("$PG_CONFIG" --pgxs)")/../Makefile.global")
+    echo "CXX=${cxx:-g++} -Werror"
+}
+
 # Builds and installs the extension into the server PG_CONFIG names.  Objects built for another
 # server are thrown away first (the build is in the tree; .built-for names the server it was
 # made for).  Warnings are errors on 15, the CI server, or wherever ZK_WERROR=1.
@@ -53,12 +61,7 @@ zk_build_install() {
         make -C "$ZK_ROOT" -s clean PG_CONFIG="$PG_CONFIG" >/dev/null 2>&1
         echo "$stamp" >"$ZK_ROOT/.built-for"
     fi
-    if [ "$werror" = 1 ]; then
-        # The server's own C++ compiler command, with warnings made errors.
-        local cxx
-        cxx=$(sed -n 's/^CXX = //p' "$ZK_PGXS_DIR/Makefile.global")
-        make_args+=("CXX=${cxx:-g++} -Werror")
-    fi
+    [ "$werror" = 1 ] && make_args+=("$(zk_werror_cxx)")
     make -C "$ZK_ROOT" -s -j"$jobs" PG_CONFIG="$PG_CONFIG" "${make_args[@]}" >/dev/null ||
         zk_die "build failed"
     # The library is not linked with the C++ runtime: nothing may need it.
