@@ -36,11 +36,34 @@ zk_find_server() {
     ZK_PGXS_DIR=$(dirname "$("$PG_CONFIG" --pgxs)")/..
 }
 
-# Builds and installs the extension into the server PG_CONFIG names.
+# The server's major version number (13, 15, ...).
+zk_server_major() {
+    "$PG_CONFIG" --version | sed -E 's/^[^0-9]*([0-9]+).*/\1/'
+}
+
+# The make argument that makes warnings errors: the server's own C++ compiler command (from its
+# PGXS Makefile.global) with -Werror.
+zk_werror_cxx() {
+    local cxx
+    cxx=$(sed -n 's/^CXX = //p' "$(dirname "$("$PG_CONFIG" --pgxs)")/../Makefile.global")
+    echo "CXX=${cxx:-g++} -Werror"
+}
+
+# Builds and installs the extension into the server PG_CONFIG names.  Objects built for another
+# server are thrown away first (the build is in the tree; .built-for names the server it was
+# made for).  Warnings are errors on 15, the CI server, or wherever ZK_WERROR=1.
 zk_build_install() {
-    local jobs
+    local jobs stamp werror make_args=()
     jobs=$(nproc 2>/dev/null || echo 2)
-    make -C "$ZK_ROOT" -s -j"$jobs" PG_CONFIG="$PG_CONFIG" >/dev/null || zk_die "build failed"
+    werror=${ZK_WERROR:-$([ "$(zk_server_major)" = 15 ] && echo 1 || echo 0)}
+    stamp="$PG_CONFIG $("$PG_CONFIG" --version) werror=$werror"
+    if [ "$(cat "$ZK_ROOT/.built-for" 2>/dev/null)" != "$stamp" ]; then
+        make -C "$ZK_ROOT" -s clean PG_CONFIG="$PG_CONFIG" >/dev/null 2>&1
+        echo "$stamp" >"$ZK_ROOT/.built-for"
+    fi
+    [ "$werror" = 1 ] && make_args+=("$(zk_werror_cxx)")
+    make -C "$ZK_ROOT" -s -j"$jobs" PG_CONFIG="$PG_CONFIG" "${make_args[@]}" >/dev/null ||
+        zk_die "build failed"
     # The library is not linked with the C++ runtime: nothing may need it.
     if nm -D --undefined-only "$ZK_ROOT/zarvik.so" | grep -v '@GLIBC' | grep -E ' (_Znw|_Zna|_ZdlPv|_ZSt|_ZNSt|__cxa_|__gxx_)'; then
         zk_die "zarvik.so needs the C++ runtime (symbols above)"

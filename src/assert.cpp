@@ -195,14 +195,14 @@ ZARVIK_FUNCTION(dbms_assert_qualified_sql_name)
 ZARVIK_FUNCTION(dbms_assert_schema_name)
 {
     text *str = checked_argument(fcinfo, invalid_schema_name);
-    List *names = stringToQualifiedNameList(text_to_cstring(str));
+    List *names = zarvik_qualified_name_list(text_to_cstring(str));
 
     if (list_length(names) != 1)
         invalid_schema_name();
 
     /* A schema the caller may not use is reported exactly like a missing one. */
     Oid schema = zarvik_schema_oid(strVal(linitial(names)));
-    if (!OidIsValid(schema) || pg_namespace_aclcheck(schema, GetUserId(), ACL_USAGE) != ACLCHECK_OK)
+    if (!OidIsValid(schema) || zarvik_schema_aclcheck(schema, GetUserId(), ACL_USAGE) != ACLCHECK_OK)
         invalid_schema_name();
     PG_RETURN_TEXT_P(str);
 }
@@ -210,7 +210,7 @@ ZARVIK_FUNCTION(dbms_assert_schema_name)
 ZARVIK_FUNCTION(dbms_assert_object_name)
 {
     text *str = checked_argument(fcinfo, invalid_object_name);
-    List *names = stringToQualifiedNameList(text_to_cstring(str));
+    List *names = zarvik_qualified_name_list(text_to_cstring(str));
 
     /* No lock: the answer is only as current as the moment of the call anyway. */
     if (!OidIsValid(zarvik_relation_oid_if_exists(makeRangeVarFromNameList(names))))

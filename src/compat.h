@@ -48,12 +48,19 @@
  * (ScanKeywordList, from 12 on): the index then selects the grammar's token number from
  * ScanKeywordTokens.  Older servers only have the table of name/token records, so their builds
  * leave the scanner out and plvlex.tokens reports that it is not available.
- * The callers include "common/keywords.h".
+ *
+ * The token number is read at run time from the server's own ScanKeywordTokens, which the
+ * server exports alongside the list: a key code is then the running server's number on every
+ * major, also where gram.h is no longer installed (16 on) and the numbers cannot be known at
+ * build time.  The numbers of one major are not simply consecutive in the list's order (the
+ * grammar declares a few key words out of alphabetical order), so no base number would do.
+ * The callers include "common/keywords.h" and "parser/scanner.h".
  */
 #if PG_VERSION_NUM >= 120000
 #define ZARVIK_HAS_SQL_SCANNER 1
 #define zarvik_keyword_lookup(word) ScanKeywordLookup((word), &ScanKeywords)
 #define zarvik_keyword_text(index) GetScanKeyword((index), &ScanKeywords)
+#define zarvik_keyword_token(index) (ScanKeywordTokens[(index)])
 #else
 #define ZARVIK_HAS_SQL_SCANNER 0
 #endif
@@ -66,6 +73,21 @@
     GetSysCacheOid1(NAMESPACENAME, Anum_pg_namespace_oid, CStringGetDatum(name))
 #else
 #define zarvik_schema_oid(name) GetSysCacheOid1(NAMESPACENAME, CStringGetDatum(name))
+#endif
+
+/* Splits a qualified name into a List of String; from 16 on the call takes an error context. */
+#if PG_VERSION_NUM >= 160000
+#define zarvik_qualified_name_list(str) stringToQualifiedNameList((str), nullptr)
+#else
+#define zarvik_qualified_name_list(str) stringToQualifiedNameList(str)
+#endif
+
+/* A role's privilege on a schema; from 16 on through the generic object check. */
+#if PG_VERSION_NUM >= 160000
+#define zarvik_schema_aclcheck(schema, role, mode) \
+    object_aclcheck(NamespaceRelationId, (schema), (role), (mode))
+#else
+#define zarvik_schema_aclcheck(schema, role, mode) pg_namespace_aclcheck((schema), (role), (mode))
 #endif
 
 /* A relation's OID, InvalidOid when absent, no lock taken; from 11 on the call takes flags. */
@@ -83,6 +105,87 @@
 #else
 #define zarvik_open_pending_report() \
     errstart(ERROR, __FILE__, __LINE__, PG_FUNCNAME_MACRO, TEXTDOMAIN)
+#endif
+
+/* ---- Functions that never return ---- */
+
+/*
+ * Marks a function that leaves only by longjmp (an error report).  Written before the return
+ * type; 18 replaced pg_attribute_noreturn() by the specifier pg_noreturn.
+ */
+#if PG_VERSION_NUM >= 180000
+#define zarvik_noreturn pg_noreturn
+#else
+#define zarvik_noreturn pg_attribute_noreturn()
+#endif
+
+/* ---- Lightweight lock tranches ---- */
+
+extern "C" {
+#include "storage/lwlock.h"
+}
+
+/*
+ * A new tranche id for the module's own locks, registered under name in this process.  Before
+ * 19 the id is drawn and then named per process; from 19 on the name is given to the draw and
+ * kept in shared memory for every process.
+ */
+static inline int zarvik_new_lwlock_tranche(const char *name)
+{
+#if PG_VERSION_NUM >= 190000
+    return LWLockNewTrancheId(name);
+#else
+    int tranche_id = LWLockNewTrancheId();
+
+    LWLockRegisterTranche(tranche_id, name);
+    return tranche_id;
+#endif
+}
+
+/*
+ * Names, in a process that attaches to a region made by another, a tranche drawn there with
+ * zarvik_new_lwlock_tranche.  From 19 on the name is already shared: nothing to do.
+ */
+static inline void zarvik_attach_lwlock_tranche(int tranche_id, const char *name)
+{
+#if PG_VERSION_NUM < 190000
+    LWLockRegisterTranche(tranche_id, name);
+#endif
+}
+
+/* ---- Arrays ---- */
+
+/*
+ * Sequential access to an array's elements (utils/arrayaccess.h).  From 19 on the element's
+ * length, by-value flag and alignment are given once to the setup; before, to every fetch.
+ * Both shims take them, so that callers look the same on every major.
+ */
+#if PG_VERSION_NUM >= 190000
+#define zarvik_array_iter_setup(it, array, typlen, typbyval, typalign) \
+    array_iter_setup((it), (array), (typlen), (typbyval), (typalign))
+#define zarvik_array_iter_next(it, isnull, index, typlen, typbyval, typalign) \
+    array_iter_next((it), (isnull), (index))
+#else
+#define zarvik_array_iter_setup(it, array, typlen, typbyval, typalign) array_iter_setup((it), (array))
+#define zarvik_array_iter_next(it, isnull, index, typlen, typbyval, typalign) \
+    array_iter_next((it), (isnull), (index), (typlen), (typbyval), (typalign))
+#endif
+
+/* ---- Dates ---- */
+
+/* From 16 on the server's datatype/timestamp.h defines it (to the same value). */
+#ifndef DAYS_PER_WEEK
+#define DAYS_PER_WEEK 7
+#endif
+
+/*
+ * The header declaring the server's time zone setting hooks (check_timezone, show_timezone):
+ * commands/variable.h until 15, utils/guc_hooks.h from 16 on.  Use: #include ZARVIK_TIMEZONE_HOOKS_H
+ */
+#if PG_VERSION_NUM >= 160000
+#define ZARVIK_TIMEZONE_HOOKS_H "utils/guc_hooks.h"
+#else
+#define ZARVIK_TIMEZONE_HOOKS_H "commands/variable.h"
 #endif
 
 /* ---- Others ---- */

@@ -13,7 +13,7 @@
 extern "C" {
 #include "access/xact.h"
 #include "catalog/pg_collation.h"
-#include "commands/variable.h"
+#include ZARVIK_TIMEZONE_HOOKS_H
 #include "pgtime.h"
 #include "utils/date.h"
 #include "utils/datetime.h"
@@ -23,8 +23,6 @@ extern "C" {
 namespace {
 
 /* ---- Calendar helpers ---- */
-
-constexpr int DAYS_PER_WEEK = 7;
 
 constexpr int month_lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 

@@ -5,7 +5,7 @@
 #include "zarvik.h"
 
 extern "C" {
-#include "commands/variable.h"
+#include ZARVIK_TIMEZONE_HOOKS_H
 #include "storage/ipc.h"
 #include "storage/shmem.h"
 

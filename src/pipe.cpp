@@ -72,9 +72,8 @@ void *table_block(Size size)
 
 void initialize_region(region_header *r)
 {
-    r->tranche_id = LWLockNewTrancheId();
+    r->tranche_id = zarvik_new_lwlock_tranche("zarvik");
     LWLockInitialize(&r->region_lock, r->tranche_id);
-    LWLockRegisterTranche(r->tranche_id, "zarvik");
 
     r->pool_size = SHMEMMSGSZ - REGION_HEADER_SIZE;
     pool_initialize(reinterpret_cast<char *>(r) + REGION_HEADER_SIZE, r->pool_size);
@@ -152,7 +151,7 @@ bool find_or_create_region()
         initialize_region(shared_region);
     else
     {
-        LWLockRegisterTranche(shared_region->tranche_id, "zarvik");
+        zarvik_attach_lwlock_tranche(shared_region->tranche_id, "zarvik");
         pool_attach(reinterpret_cast<char *>(shared_region) + REGION_HEADER_SIZE,
                     shared_region->pool_size);
     }

@@ -16,7 +16,6 @@ extern "C" {
 
 namespace {
 
-constexpr int DAYS_PER_WEEK = 7;
 constexpr int MAX_holidays = 30;
 constexpr int MAX_EXCEPTIONS = 50;
 

@@ -75,7 +75,8 @@ text *plvsubst_string(text *template_in, ArrayType *params, text *kw, FunctionCa
                      errdetail("Array of arguments has wrong dimension: %d", ARR_NDIM(params))));
         items = ArrayGetNItems(ARR_NDIM(params), ARR_DIMS(params));
         lookup_output(ARR_ELEMTYPE(params), fcinfo, &elem);
-        array_iter_setup(&iter, reinterpret_cast<AnyArrayType *>(params));
+        zarvik_array_iter_setup(&iter, reinterpret_cast<AnyArrayType *>(params), elem.typlen,
+                                elem.typbyval, elem.typalign);
     }
 
     char *lengths;
@@ -111,7 +112,7 @@ text *plvsubst_string(text *template_in, ArrayType *params, text *kw, FunctionCa
                      errmsg("too few parameters specified for template string")));
 
         bool isnull;
-        Datum value = array_iter_next(&iter, &isnull, used, elem.typlen, elem.typbyval,
+        Datum value = zarvik_array_iter_next(&iter, &isnull, used, elem.typlen, elem.typbyval,
                                       elem.typalign);
 
         used++;

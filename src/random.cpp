@@ -1,17 +1,29 @@
 /*
  * random.cpp: DBMS_RANDOM, pseudo-random numbers and strings.
  *
- * One generator per server process: the runtime library's srand/rand.  It is never seeded by
- * this module on its own, and its state outlives transactions, errors and terminate().  Every
- * formula below is written for a draw uniform over 0 to 32767 (15 bits).
+ * One generator per server process: the C library's additive feedback generator (the one
+ * behind srand/rand), run on a state of this module's own through the reentrant random_r
+ * family.  The server and other libraries in the process use the library's shared state
+ * (random(), rand(), srandom(): an assert-enabled server draws from it during catalog
+ * lookups), so a shared state would shift a seeded sequence by whatever they drew; the private
+ * one is touched by nothing but this file.  It starts as the library's state starts (seed 1),
+ * is never seeded by this module on its own, and outlives transactions, errors and terminate().
+ * A seed gives exactly the numbers srand/rand give for it.  Every formula below is written for
+ * a draw uniform over 0 to 32767 (15 bits).
+ *
+ * The generator needs nothing from the server: with ZARVIK_RANDOM_STANDALONE defined only it is
+ * compiled (test/unit/random).
  */
+#ifndef ZARVIK_RANDOM_STANDALONE
 #include "zarvik.h"
 
 extern "C" {
 #include "access/hash.h"
 }
+#endif
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -19,32 +31,63 @@ namespace {
 constexpr int DRAW_BITS = 15;
 constexpr double DRAW_SCALE = 1.0 / (1 << DRAW_BITS); /* 2^-15: a draw as a fraction of 1 */
 
-/* Number of bits rand() delivers; RAND_MAX is 2^k - 1 on every platform the module builds on. */
-constexpr int rand_bits()
-{
-    int bits = 0;
-    for (unsigned long long v = static_cast<unsigned long long>(RAND_MAX) + 1; v > 1; v >>= 1)
-        bits++;
-    return bits;
-}
-
-static_assert((static_cast<unsigned long long>(RAND_MAX) & (static_cast<unsigned long long>(RAND_MAX) + 1)) == 0,
-              "rand() must deliver whole bits");
-static_assert(rand_bits() >= DRAW_BITS, "rand() must deliver at least 15 bits");
+/* random_r delivers 31 bits (0 to 2^31 - 1), as rand() does with the same generator. */
+constexpr int GENERATOR_BITS = 31;
+static_assert(RAND_MAX == (1U << GENERATOR_BITS) - 1, "rand() must be the 31-bit random()");
 
 /*
- * One draw, uniform over 0 to 32767.  The top 15 of rand()'s bits are kept: with a power-of-two
- * range that keeps the draw uniform, and the high bits are the better ones of simple generators.
+ * Size of the generator's state in bytes: the library's own default (degree 31, as srand/rand
+ * use), so that a seed gives the same numbers as there.
+ */
+constexpr size_t STATE_BYTES = 128;
+
+/*
+ * The private state.  random_data points into state_words; both are plain static data, zero
+ * until the first use.
+ */
+struct generator
+{
+    random_data data;
+    int32_t state_words[STATE_BYTES / sizeof(int32_t)];
+    bool ready;
+};
+
+generator gen;
+
+/* Prepares the state on first use, as the library's starts: seeded with 1. */
+void prepare_generator()
+{
+    if (gen.ready)
+        return;
+    initstate_r(1, reinterpret_cast<char *>(gen.state_words), STATE_BYTES, &gen.data);
+    gen.ready = true;
+}
+
+/*
+ * One draw, uniform over 0 to 32767.  The top 15 of the generator's 31 bits are kept: with a
+ * power-of-two range that keeps the draw uniform, and the high bits are the better ones of
+ * simple generators.
  */
 int draw()
 {
-    return std::rand() >> (rand_bits() - DRAW_BITS);
+    int32_t value;
+
+    prepare_generator();
+    random_r(&gen.data, &value);
+    return value >> (GENERATOR_BITS - DRAW_BITS);
 }
 
-void seed_generator(uint32 seed)
+void seed_generator(uint32_t seed)
 {
-    std::srand(seed);
+    prepare_generator();
+    srandom_r(seed, &gen.data);
 }
+
+} // namespace
+
+#ifndef ZARVIK_RANDOM_STANDALONE
+
+namespace {
 
 /*
  * The inverse of the standard normal distribution function (a rational approximation, without
@@ -198,3 +241,5 @@ ZARVIK_FUNCTION(dbms_random_string)
     SET_VARSIZE(result, VARHDRSZ + n);
     PG_RETURN_TEXT_P(result);
 }
+
+#endif /* ZARVIK_RANDOM_STANDALONE */

@@ -4,28 +4,13 @@
  * The grammar is a list: one or more tokens, each turned into a token_node, in input order.
  * It is a loop over the scanner rather than a generated parser; it accepts exactly the token
  * codes X_IDENT to X_OTHERS, and needs at least one token.
+ *
+ * Key codes of key words are not kept here: the scanner takes them from the server's own table
+ * (zarvik_keyword_token in compat.h).
  */
 #include "token_grammar.h"
 
 #if ZARVIK_HAS_SQL_SCANNER
-
-extern "C" {
-/* The grammar's token numbers (gram.h needs the parse node types and scanner.h before it). */
-#include "parser/gramparse.h"
-}
-
-/*
- * One entry per key word of the server's list, in the list's order: the key word's token number
- * in the server's SQL grammar.  The installed kwlist.h names each key word's token; gram.h of
- * the same installation numbers the tokens.
- */
-#define PG_KEYWORD(kwname, value, ...) value,
-const uint16 ScanKeywordTokens[] = {
-#include "parser/kwlist.h"
-};
-#undef PG_KEYWORD
-extern "C" const uint16 zarvik_keyword_tokens[lengthof(ScanKeywordTokens)]
-    __attribute__((visibility("hidden"), alias("ScanKeywordTokens")));
 
 namespace {
 

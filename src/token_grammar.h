@@ -38,17 +38,6 @@ struct scanned_token
 
 extern scanned_token scan_value;
 
-/*
- * Token number of each entry of the server's key word list, in the list's order: the numbers
- * the server's own SQL grammar gives its key words.  Built from the installed headers.
- */
-extern "C" PGDLLEXPORT const uint16 ScanKeywordTokens[];
-/*
- * The same table under a name bound inside the library: the server exports a ScanKeywordTokens
- * of its own, which would otherwise take the place of ours at run time.
- */
-extern "C" const uint16 zarvik_keyword_tokens[] __attribute__((visibility("hidden")));
-
 /* The scan: open copies the input; next returns token codes until 0; close frees the buffers. */
 void token_scan_open(const char *str);
 int token_scan_next();
@@ -73,7 +62,7 @@ int token_list_parse(List **result);
  * Raises ERROR 42601 with the message followed by the text of the current token ("at or near")
  * or "at end of input", positioned at the current token.  result is the parse's list, unused.
  */
-pg_attribute_noreturn() void zarvik_sql_yyerror(List **result, const char *message);
+zarvik_noreturn void zarvik_sql_yyerror(List **result, const char *message);
 
 /* Class text of a token code. */
 const char *token_class_name(int code);

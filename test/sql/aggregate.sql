@@ -8,8 +8,9 @@ SET search_path = public, oracle, pg_catalog;
 CREATE TABLE agg_words (g int, w text, o int);
 INSERT INTO agg_words VALUES (1, 'a', 3), (1, NULL, 2), (1, 'b', 1), (2, NULL, 1), (3, 'x', 1),
                              (4, 'a', 1), (4, '', 2), (4, 'b', 3);
-SELECT g, listagg(w) AS plain, listagg(w, '-') AS delimited, wm_concat(w) AS wm,
-       listagg(w, ', ' ORDER BY o) AS ordered
+-- Input order is given explicitly: without ORDER BY it is whatever the plan delivers.
+SELECT g, listagg(w ORDER BY o DESC) AS plain, listagg(w, '-' ORDER BY o DESC) AS delimited,
+       wm_concat(w ORDER BY o DESC) AS wm, listagg(w, ', ' ORDER BY o) AS ordered
 FROM agg_words GROUP BY g ORDER BY g;
 SELECT listagg(w) IS NULL AS no_rows, wm_concat(w) IS NULL AS wm_no_rows FROM agg_words WHERE false;
 -- A NULL delimiter joins without one.

@@ -34,11 +34,11 @@ SELECT * FROM dbms_alert.waitone('zk_self', NULL);
 
 -- The temporary table and its trigger exist once per session and keep no rows.
 SELECT dbms_alert.signal('zk_self', 'again');
-SELECT c.relname, c.relacl, count(t.*) AS triggers,
+SELECT c.relname, c.relacl = acldefault('r', c.relowner) AS owner_only, count(t.*) AS triggers,
        (SELECT count(*) FROM pg_temp.ora_alerts) AS rows_left
 FROM pg_class c LEFT JOIN pg_trigger t ON t.tgrelid = c.oid AND t.tgname = 'ora_alert_signal'
 WHERE c.relnamespace = pg_my_temp_schema() AND c.relname = 'ora_alerts'
-GROUP BY c.relname, c.relacl;
+GROUP BY c.relname, c.relacl, c.relowner;
 SELECT tgdeferrable, tginitdeferred FROM pg_trigger WHERE tgname = 'ora_alert_signal';
 
 -- Before commit nothing is delivered; rollback drops the signal; SET CONSTRAINTS ... IMMEDIATE

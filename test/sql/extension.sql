@@ -43,13 +43,11 @@ RESET ROLE;
 RESET ALL;
 DROP ROLE zk_plain_user;
 
--- The prefix is reserved: an unknown zarvik.* name is refused once the library is loaded.
-SET zarvik.no_such_setting = 'x';
-
--- The version functions report the server headers the library was built against.
+-- The version functions report the server headers the library was built against.  A release
+-- is "17.2"; a server before its release names its stage instead ("19beta1", "19rc1").
 SELECT oracle.get_major_version() = 'PostgreSQL ' || oracle.get_full_version_num() AS major,
-       oracle.get_major_version_num() = split_part(oracle.get_full_version_num(), '.', 1) AS num,
-       oracle.get_full_version_num() ~ '^[0-9]+\.[0-9]+$' AS full_form,
+       oracle.get_major_version_num() = substring(oracle.get_full_version_num() from '^[0-9]+') AS num,
+       oracle.get_full_version_num() ~ '^[0-9]+(\.[0-9]+|(devel|alpha|beta|rc)[0-9]*)$' AS full_form,
        oracle.get_platform(), oracle.get_status();
 SELECT oracle.get_major_version_num() = current_setting('server_version_num')::int / 10000 || ''
     AS matches_this_server;

@@ -4,41 +4,48 @@
 \i :helpers
 \set ECHO all
 
--- Key word codes are the server grammar's token numbers: read them from the installed headers,
--- so that listings can name them (SELECT, FROM, ...) instead of showing numbers.
+-- Key word codes are the server grammar's token numbers.  The key word list comes from the
+-- installed kwlist.h; the grammar's own header (gram.h) is installed only up to 15, so the
+-- listings name a code by the key word that produced it, and the numbers are compared with
+-- gram.h where it is there.
 CREATE TABLE lex_headers AS
     SELECT pg_read_file(setting || '/parser/kwlist.h') AS kwlist,
-           pg_read_file(setting || '/parser/gram.h') AS gram
+           pg_read_file(setting || '/parser/gram.h', 0, 100000000, true) AS gram
     FROM pg_config WHERE name = 'INCLUDEDIR-SERVER';
+CREATE TABLE lex_keywords AS
+    SELECT m[1] AS word, m[2] AS name
+    FROM lex_headers, regexp_matches(kwlist, '^PG_KEYWORD\("([a-z_]+)", ([A-Za-z_0-9]+),', 'gn') AS m;
 CREATE TABLE lex_gram_tokens AS
     SELECT m[1] AS name, m[2]::int AS number
-    FROM lex_headers, regexp_matches(gram, '^\s*([A-Za-z_][A-Za-z_0-9]*) = ([0-9]+)', 'gn') AS m;
+    FROM lex_headers, regexp_matches(coalesce(gram, ''), '^\s*([A-Za-z_][A-Za-z_0-9]*) = ([0-9]+)', 'gn') AS m;
+-- Every key word of the list alone, in any case.
+CREATE TABLE lex_scanned AS
+    SELECT kw.word, kw.name, t.*
+    FROM lex_keywords kw,
+         LATERAL plvlex.tokens(CASE WHEN length(kw.word) % 2 = 0 THEN upper(kw.word) ELSE kw.word END,
+                               false, false) t;
 
 CREATE FUNCTION lex(src text, skip_spaces bool DEFAULT true, qualified_names bool DEFAULT false)
 RETURNS TABLE (start_pos int4, token text, keycode text, class text, separator text, mod text)
 LANGUAGE sql AS $$
     SELECT t.start_pos, t.token,
            CASE WHEN t.class = 'KEYWORD'
-                THEN (SELECT g.name FROM lex_gram_tokens g WHERE g.number = t.keycode)
+                THEN (SELECT s.name FROM lex_scanned s WHERE s.keycode = t.keycode)
                 ELSE t.keycode::text END,
            t.class, t.separator, t.mod
     FROM plvlex.tokens(src, skip_spaces, qualified_names) t
 $$;
 
--- Every key word of the server's list, in any case, is a KEYWORD with its gram.h number.
-WITH kw AS (
-    SELECT m[1] AS word, m[2] AS name
-    FROM lex_headers, regexp_matches(kwlist, '^PG_KEYWORD\("([a-z_]+)", ([A-Za-z_0-9]+),', 'gn') AS m),
-scanned AS (
-    SELECT kw.word, g.number, t.*
-    FROM kw JOIN lex_gram_tokens g USING (name),
-         LATERAL plvlex.tokens(CASE WHEN length(kw.word) % 2 = 0 THEN upper(kw.word) ELSE kw.word END,
-                               false, false) t)
-SELECT (SELECT count(*) FROM kw) AS listed,
-       (SELECT count(*) FROM kw WHERE word NOT IN (SELECT word FROM pg_get_keywords())) AS unknown_to_server,
-       count(*) AS tokens,
-       count(*) FILTER (WHERE class = 'KEYWORD' AND token = word AND keycode = number AND start_pos = 0) AS recognised
-FROM scanned;
+-- Every key word of the server's list is one KEYWORD token with its own code: distinct codes
+-- that fill one range, and the grammar's numbers wherever gram.h gives them.
+SELECT (SELECT count(*) FROM lex_keywords) = (SELECT count(*) FROM pg_get_keywords()) AS all_listed,
+       (SELECT count(*) FROM lex_keywords WHERE word NOT IN (SELECT word FROM pg_get_keywords())) AS unknown_to_server,
+       count(*) = (SELECT count(*) FROM lex_keywords) AS one_token_each,
+       count(*) FILTER (WHERE class <> 'KEYWORD' OR token <> word OR start_pos <> 0) AS not_recognised,
+       count(DISTINCT keycode) = count(*) AS distinct_codes,
+       max(keycode) - min(keycode) + 1 = count(*) AS one_range,
+       count(*) FILTER (WHERE keycode <> (SELECT g.number FROM lex_gram_tokens g WHERE g.name = s.name)) AS not_grammar_numbers
+FROM lex_scanned s;
 
 -- The worked listing: qualified names joined, then not, then without white space.
 SELECT * FROM lex('select * from a.b', false, true);
@@ -127,5 +134,4 @@ SELECT * FROM plvlex.tokens('abc <<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<
 SELECT count(*) FROM plvlex.tokens(NULL, true, false);
 
 DROP FUNCTION lex(text, bool, bool);
-DROP TABLE lex_gram_tokens;
-DROP TABLE lex_headers;
+DROP TABLE lex_scanned, lex_gram_tokens, lex_keywords, lex_headers;

@@ -42,6 +42,12 @@ SELECT (SELECT seq[1:25] FROM draws WHERE label = 'seed 42, 25 draws')
        || (SELECT seq FROM draws WHERE label = 'after terminate and rollback') AS continued;
 DROP TABLE draws;
 
+-- A seed gives the numbers the C library's srand/rand give for it, in every session and on
+-- every server, whatever else in the process draws from the library's own generator (catalog
+-- lookups of an assert-enabled server do) between the seed and the draws.
+SELECT dbms_random.seed(42);
+SELECT dbms_random.value() AS first, dbms_random.value() AS second, dbms_random.random() AS third;
+
 -- Draws are multiples of 2^-15 in [0, 1), spread over all 32768 values; random() is
 -- 2 * draw - 32766, so even and within [-32766, 32768].
 SELECT dbms_random.seed(7);

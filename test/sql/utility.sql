@@ -112,17 +112,26 @@ END $$;
 SELECT * FROM frames(in_handler());
 
 -- Many captures in a row leave no report pending (the server would run out of report
--- slots) and keep nothing in the error memory context.
-CREATE TEMP TABLE error_context_size AS
-SELECT total_bytes FROM pg_backend_memory_contexts WHERE name = 'ErrorContext';
+-- slots) and keep nothing in the error memory context.  The server shows its memory contexts
+-- from 14 on; on 13 there is nothing to compare, and only the report slots are checked.
+CREATE FUNCTION pg_temp.error_context(OUT total_bytes int8, OUT used_bytes int8)
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF to_regclass('pg_catalog.pg_backend_memory_contexts') IS NOT NULL THEN
+        EXECUTE 'SELECT total_bytes, used_bytes FROM pg_backend_memory_contexts WHERE name = $1'
+            INTO total_bytes, used_bytes USING 'ErrorContext';
+    END IF;
+END $$;
+CREATE TEMP TABLE error_context_size AS SELECT * FROM pg_temp.error_context();
 DO $$
 BEGIN
     FOR i IN 1..20000 LOOP
         PERFORM middle_stack(i, 'o');
     END LOOP;
 END $$;
-SELECT c.total_bytes = s.total_bytes AS error_context_unchanged, c.used_bytes < 1024 AS error_context_empty
-FROM pg_backend_memory_contexts c, error_context_size s WHERE c.name = 'ErrorContext';
+SELECT coalesce(c.total_bytes = s.total_bytes, true) AS error_context_unchanged,
+       coalesce(c.used_bytes < 1024, true) AS error_context_empty
+FROM pg_temp.error_context() c, error_context_size s;
 SELECT (zk_error('SELECT 1 / 0')).*;
 DROP TABLE error_context_size;
 
