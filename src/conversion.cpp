@@ -6,6 +6,7 @@
 #include "zarvik.h"
 
 #include <array>
+#include <cmath>
 
 extern "C" {
 #include "catalog/pg_collation.h"
@@ -269,6 +270,12 @@ char locale_thousands_sep()
 
 Datum float_to_char(double value)
 {
+    /* The C library spells these inf and nan; they read back as the server spells them. */
+    if (std::isnan(value))
+        PG_RETURN_TEXT_P(cstring_to_text("NaN"));
+    if (std::isinf(value))
+        PG_RETURN_TEXT_P(cstring_to_text(value > 0 ? "Infinity" : "-Infinity"));
+
     char *s = psprintf("%f", value);
     char point = locale_decimal_point();
     for (char *p = s; *p; p++)

@@ -35,6 +35,10 @@ SELECT oracle.length('ab   '::char(5)) AS ascii, oracle.length('日本 '::char(4
 SELECT oracle.to_char(-42) AS int4, oracle.to_char(9007199254740993::int8) AS int8,
        oracle.to_char(1.5::float4) AS float4, oracle.to_char(1.5::float8) AS float8,
        oracle.to_char(-0.125::float8) AS negative;
+-- Infinities and NaN as the server writes them, so that the text reads back as the same value.
+SELECT v, oracle.to_char(v) AS float8, oracle.to_char(v::float4) AS float4,
+       oracle.to_char(v)::float8 = v AS reads_back
+FROM (VALUES ('Infinity'::float8), ('-Infinity'), ('NaN')) AS t(v);
 SELECT n, oracle.to_char(n) FROM (VALUES (1.500), (2.000), (100), (0.0), (-10.10), (1e-3)) AS t(n);
 
 -- Timestamps: the server's text unless zarvik.nls_date_format holds a format.
