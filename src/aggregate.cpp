@@ -25,8 +25,21 @@ StringInfo makeStringAggState(FunctionCallInfo fcinfo)
     return state;
 }
 
+/* The most data bytes a text value can hold: its header and data are one allocation. */
+constexpr Size MAX_TEXT_BYTES = MaxAllocSize - VARHDRSZ;
+
+/* The joined text must stay a text value: checked before the state grows. */
+void check_joined_length(StringInfo state, Size sep_len, Size value_len, const char *name)
+{
+    if (static_cast<Size>(state->len) + sep_len + value_len > MAX_TEXT_BYTES)
+        ereport(ERROR,
+                (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
+                 errmsg("%s result is too long", name),
+                 errdetail("A text value holds at most %zu bytes.", MAX_TEXT_BYTES)));
+}
+
 /* Appends value to the state (created on the first non-NULL value), after sep when given. */
-Datum string_transition(FunctionCallInfo fcinfo, const char *sep)
+Datum string_transition(FunctionCallInfo fcinfo, const char *sep, const char *name)
 {
     StringInfo state = PG_ARGISNULL(0) ? nullptr : reinterpret_cast<StringInfo>(PG_GETARG_POINTER(0));
 
@@ -37,12 +50,17 @@ Datum string_transition(FunctionCallInfo fcinfo, const char *sep)
         PG_RETURN_POINTER(state);
     }
 
+    text *value = PG_GETARG_TEXT_PP(1);
+
     if (state == nullptr)
         state = makeStringAggState(fcinfo);
     else if (sep != nullptr)
+    {
+        check_joined_length(state, strlen(sep), VARSIZE_ANY_EXHDR(value), name);
         appendStringInfoString(state, sep);
-
-    text *value = PG_GETARG_TEXT_PP(1);
+    }
+    else
+        check_joined_length(state, 0, VARSIZE_ANY_EXHDR(value), name);
     appendBinaryStringInfo(state, VARDATA_ANY(value), VARSIZE_ANY_EXHDR(value));
     PG_RETURN_POINTER(state);
 }
@@ -423,17 +441,22 @@ bool median_final(FunctionCallInfo fcinfo, T *result)
 
 ZARVIK_FUNCTION(zarvik_listagg1_transfn)
 {
-    return string_transition(fcinfo, nullptr);
+    return string_transition(fcinfo, nullptr, "listagg");
 }
 
 ZARVIK_FUNCTION(zarvik_listagg2_transfn)
 {
+    /* The server's transition appends the delimiter (when not NULL) before every later value. */
+    if (!PG_ARGISNULL(0) && !PG_ARGISNULL(1))
+        check_joined_length(reinterpret_cast<StringInfo>(PG_GETARG_POINTER(0)),
+                            PG_ARGISNULL(2) ? 0 : VARSIZE_ANY_EXHDR(PG_GETARG_TEXT_PP(2)),
+                            VARSIZE_ANY_EXHDR(PG_GETARG_TEXT_PP(1)), "listagg");
     return string_agg_transfn(fcinfo);
 }
 
 ZARVIK_FUNCTION(zarvik_wm_concat_transfn)
 {
-    return string_transition(fcinfo, ",");
+    return string_transition(fcinfo, ",", "wm_concat");
 }
 
 ZARVIK_FUNCTION(zarvik_listagg_finalfn)

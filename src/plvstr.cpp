@@ -787,12 +787,22 @@ inline bool is_white(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-/* Concatenates up to three texts into one new value. */
-text *concat3(text *a, text *b, text *c)
+/* The most data bytes a text value can hold: its header and data are one allocation. */
+constexpr Size MAX_TEXT_BYTES = MaxAllocSize - VARHDRSZ;
+
+/* Concatenates up to three texts into one new value; name is the SQL function, for the error. */
+text *concat3(text *a, text *b, text *c, const char *name)
 {
     int la = VARSIZE_ANY_EXHDR(a);
     int lb = VARSIZE_ANY_EXHDR(b);
     int lc = VARSIZE_ANY_EXHDR(c);
+
+    if (static_cast<Size>(la) + lb + lc > MAX_TEXT_BYTES)
+        ereport(ERROR,
+                (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
+                 errmsg("%s result is too long", name),
+                 errdetail("A text value holds at most %zu bytes.", MAX_TEXT_BYTES)));
+
     text *result = static_cast<text *>(palloc(VARHDRSZ + la + lb + lc));
     char *p = VARDATA(result);
 
@@ -914,6 +924,11 @@ ZARVIK_FUNCTION(plvstr_is_prefix_int64)
     PG_RETURN_BOOL(is_prefix_number<int64>(PG_GETARG_INT64(0), PG_GETARG_INT64(1)));
 }
 
+/*
+ * The characters from..to reversed.  Nothing is allocated but the result: the characters are
+ * walked forward and copied into it from its end, so any value the server can hold can be
+ * reversed.
+ */
 ZARVIK_FUNCTION(plvstr_rvrs)
 {
     if (PG_ARGISNULL(0))
@@ -923,9 +938,7 @@ ZARVIK_FUNCTION(plvstr_rvrs)
     const char *p = VARDATA_ANY(str);
     int bytes = VARSIZE_ANY_EXHDR(str);
     bool multibyte = mb_encoding_is_multibyte();
-    char *lengths = nullptr;
-    int *offsets = nullptr;
-    int len = multibyte ? mb_char_layout(str, &lengths, &offsets) : bytes;
+    int len = count_chars(p, bytes);
     int64 start = PG_ARGISNULL(1) ? 1 : PG_GETARG_INT32(1);
     int64 end;
 
@@ -950,22 +963,26 @@ ZARVIK_FUNCTION(plvstr_rvrs)
     if (to < from)
         PG_RETURN_TEXT_P(empty_text());
 
-    int first = static_cast<int>(from - 1);
-    int last = static_cast<int>(to - 1);
-    int out_bytes = multibyte ? offsets[last] + lengths[last] - offsets[first] : last - first + 1;
+    int count = static_cast<int>(to - from + 1);
+    int skipped;
+    int first = skip_chars(p, bytes, static_cast<int>(from - 1), &skipped);
+    int out_bytes = skip_chars(p + first, bytes - first, count, &skipped);
     text *result = static_cast<text *>(palloc(VARHDRSZ + out_bytes));
-    char *o = VARDATA(result);
+    char *o = VARDATA(result) + out_bytes;
 
-    for (int i = last; i >= first; i--)
-    {
-        if (multibyte)
+    if (!multibyte)
+        for (int i = 0; i < out_bytes; i++)
+            *--o = p[first + i];
+    else
+        for (int pos = first, i = 0; i < count; i++)
         {
-            memcpy(o, p + offsets[i], lengths[i]);
-            o += lengths[i];
+            int w = char_len(p + pos, bytes - pos);
+
+            walk_tick(i);
+            o -= w;
+            memcpy(o, p + pos, w);
+            pos += w;
         }
-        else
-            *o++ = p[i];
-    }
     SET_VARSIZE(result, VARHDRSZ + out_bytes);
     PG_RETURN_TEXT_P(result);
 }
@@ -1099,8 +1116,9 @@ ZARVIK_FUNCTION(plvstr_swap)
     text *tail = mb_substring(str, clamp_int(start + oldlen), -1);
 
     if (start == 1)
-        PG_RETURN_TEXT_P(concat3(replace, tail, empty_text()));
-    PG_RETURN_TEXT_P(concat3(mb_substring(str, 1, static_cast<int>(start - 1)), replace, tail));
+        PG_RETURN_TEXT_P(concat3(replace, tail, empty_text(), "plvstr.swap"));
+    PG_RETURN_TEXT_P(
+        concat3(mb_substring(str, 1, static_cast<int>(start - 1)), replace, tail, "plvstr.swap"));
 }
 
 ZARVIK_FUNCTION(plvstr_betwn_i)

@@ -1,6 +1,10 @@
 -- Padding by display width, length of blank-padded strings, number and text conversions,
 -- full-width forms.
 LOAD 'zarvik';
+\set ECHO none
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
+\i :helpers
+\set ECHO all
 
 -- Padding: fill cycles, over-long strings are cut to their leftmost characters, the width is
 -- clamped to 0..4000, an empty fill gives an empty string.  "|" marks the ends.
@@ -26,6 +30,15 @@ SELECT oracle.lpad('a', 4, E'x\u0301') = E'x\u0301x\u0301xa' AS mixed;
 SELECT oracle.lpad(E'\t', 5, '') = E'\t' AS lpad_tab,
        oracle.rpad(E'\t\n\r', -2, '') = E'\t\n\r' AS rpad_controls,
        oracle.lpad(chr(1), 2147483647, '') = chr(1) AS lpad_wide;
+-- Whole passes over the fill are counted rather than walked; a control character (-1 column)
+-- lets a pass reach further than its net width, and a wide character at the end may not fit.
+SELECT oracle.lpad('', 7, E'xy\x01') = repeat(E'xy\x01', 5) || 'xy' AS counted_passes,
+       oracle.rpad('', 6, E'a日\x01') = repeat(E'a日\x01', 2) || 'a ' AS wide_at_end,
+       oracle.lpad('a', 9, E'abc\x01') = repeat(E'abc\x01', 3) || 'aba' AS net_two_columns;
+-- Zero-width characters make a fill of many bytes per column: a result beyond the largest text
+-- value is refused before anything is allocated.
+SELECT * FROM zk_error($$SELECT oracle.lpad('a', 4000, repeat(E'\u0301', 300000) || 'x')$$);
+SELECT * FROM zk_error($$SELECT oracle.rpad('a', 4000, repeat(E'\u0301', 300000) || 'x')$$);
 
 -- Length of a blank-padded string counts its trailing blanks, in characters.
 SELECT oracle.length('ab   '::char(5)) AS ascii, oracle.length('日本 '::char(4)) AS wide,
@@ -64,3 +77,6 @@ SELECT oracle.to_multi_byte(ascii) AS multi,
        oracle.to_single_byte(oracle.to_multi_byte(ascii)) = ascii AS round_trip
 FROM (VALUES ('Hello, World! "quoted" ''single'' `grave` \ ~ {|} [^_] 0-9 @#$%&*+/:;<=>?')) AS t(ascii);
 SELECT oracle.to_multi_byte('é日x') AS multi, oracle.to_single_byte('é日ｘ') AS single;
+-- Three bytes for every ASCII byte: 360 MB of ASCII would need more than a text value holds,
+-- which is measured and refused before the result is allocated.
+SELECT * FROM zk_error($$SELECT oracle.to_multi_byte(repeat('a', 360000000))$$);

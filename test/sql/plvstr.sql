@@ -70,6 +70,12 @@ FROM o, unnest(ARRAY[1, 2, 1000, 0, -1, -1000]) st,
      unnest(ARRAY[1, 2, 50, greatest(cardinality(occ), 1), cardinality(occ) + 1]) n
 GROUP BY label, occ ORDER BY label;
 
+-- A value of more than 256 MB in two-byte characters: reversing part of it and searching it
+-- backward need no table of its characters' offsets (which would exceed the largest allocation).
+WITH v AS MATERIALIZED (SELECT repeat('é', 134300000) || 'xy' AS s)
+SELECT plvstr.rvrs(s, -1, -3) AS tail_reversed, oracle.instr(s, 'é', -1) AS last_e,
+       oracle.instr(s, 'éx', 0, 1) AS backward_from_end FROM v;
+
 -- Long values are compressed or stored out of line; negative starts and backward searches read
 -- them whole.
 CREATE TABLE plvstr_long (s text);
