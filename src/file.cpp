@@ -78,30 +78,47 @@ FileHandle file_handle_table[MAX_OPEN_FILES];
 int32 last_handle_id = 0;   /* handle numbers are never reused while it runs, and never 0 */
 SPIPlanPtr saved_plan = nullptr; /* the locality query, kept for the life of the process */
 
-[[noreturn]] void raise_utl_file(const char *name, const char *detail)
-{
-    ereport(ERROR, (errcode(ERRCODE_RAISE_EXCEPTION), errmsg("%s", name), errdetail("%s", detail)));
-    pg_unreachable();
-}
+/*
+ * The errors a function raises about its own arguments are macros, so that the report names
+ * that function (not a helper) as the one that raised them.
+ */
+#define raise_utl_file(name, detail)                                                               \
+    do                                                                                              \
+    {                                                                                               \
+        const char *utl_file_detail = (detail); /* read before errno can change */                  \
+        ereport(ERROR, (errcode(ERRCODE_RAISE_EXCEPTION), errmsg("%s", (name)),                     \
+                        errdetail("%s", utl_file_detail)));                                        \
+    } while (0)
 
-[[noreturn]] void raise_bad_handle()
-{
-    raise_utl_file(INVALID_FILEHANDLE, BAD_HANDLE_DETAIL);
-}
+#define raise_bad_handle() raise_utl_file(INVALID_FILEHANDLE, BAD_HANDLE_DETAIL)
 
-[[noreturn]] void raise_empty_string()
-{
-    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid parameter"),
-                    errdetail("Empty string isn't allowed.")));
-    pg_unreachable();
-}
+#define raise_empty_string()                                                                       \
+    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid parameter"),          \
+                    errdetail("Empty string isn't allowed.")))
 
-void check_not_null(FunctionCallInfo fcinfo, int position)
-{
-    if (PG_ARGISNULL(position))
-        ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("null value not allowed"),
-                        errhint("%dth argument is NULL.", position)));
-}
+#define check_not_null(fcinfo, position)                                                           \
+    do                                                                                              \
+    {                                                                                               \
+        if (PG_ARGISNULL(position))                                                                 \
+            ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED),                                \
+                            errmsg("null value not allowed"),                                       \
+                            errhint("%dth argument is NULL.", (position))));                       \
+    } while (0)
+
+/* The handle in argument 0 must not be NULL. */
+#define check_handle_arg(fcinfo)                                                                   \
+    do                                                                                              \
+    {                                                                                               \
+        if (PG_ARGISNULL(0))                                                                        \
+            raise_bad_handle();                                                                     \
+    } while (0)
+
+#define check_linesize(size)                                                                       \
+    do                                                                                              \
+    {                                                                                               \
+        if ((size) < 1 || (size) > MAX_LINESIZE)                                                    \
+            raise_utl_file(INVALID_MAXLINESIZE, "maxlinesize is out of range");                     \
+    } while (0)
 
 /* An optional argument counts only when the call passes it and it is not NULL. */
 bool has_arg(FunctionCallInfo fcinfo, int position)
@@ -246,13 +263,7 @@ char *safe_path_from_args(FunctionCallInfo fcinfo, int location_position)
                          PG_GETARG_TEXT_PP(location_position + 1));
 }
 
-void check_linesize(int32 size)
-{
-    if (size < 1 || size > MAX_LINESIZE)
-        raise_utl_file(INVALID_MAXLINESIZE, "maxlinesize is out of range");
-}
-
-/* The runtime library mode for an open_mode of one byte R, W or A in either case. */
+/* The runtime library mode for an open_mode of one byte R, W or A in either case; else nullptr. */
 const char *stream_mode(text *open_mode)
 {
     if (VARSIZE_ANY_EXHDR(open_mode) == 1)
@@ -270,7 +281,7 @@ const char *stream_mode(text *open_mode)
                 return "a";
         }
     }
-    raise_utl_file(INVALID_MODE, "open mode is different than [R,W,A]");
+    return nullptr;
 }
 
 FileHandle *free_entry()
@@ -313,11 +324,9 @@ FILE *get_stream(int32 handle, int32 *max_linesize, int *encoding)
     return entry->stream;
 }
 
-/* The stream of the handle in argument 0, which must not be NULL. */
+/* The stream of the handle in argument 0, which the caller has found not NULL. */
 FILE *stream_from_args(FunctionCallInfo fcinfo, int32 *max_linesize, int *encoding)
 {
-    if (PG_ARGISNULL(0))
-        raise_bad_handle();
     return get_stream(PG_GETARG_INT32(0), max_linesize, encoding);
 }
 
@@ -433,6 +442,7 @@ FILE *do_put(FunctionCallInfo fcinfo)
 {
     int32 max_linesize;
     int encoding;
+    check_handle_arg(fcinfo);
     FILE *stream = stream_from_args(fcinfo, &max_linesize, &encoding);
 
     check_not_null(fcinfo, 1);
@@ -564,6 +574,8 @@ ZARVIK_FUNCTION(utl_file_fopen)
                             errmsg("invalid encoding name \"%s\"", encoding_name)));
     }
     const char *mode = stream_mode(open_mode);
+    if (mode == nullptr)
+        raise_utl_file(INVALID_MODE, "open mode is different than [R,W,A]");
     char *path = get_safe_path(location, filename);
 
     /* Find the entry before opening: a refused "w" open must not have truncated the file. */
@@ -598,6 +610,7 @@ ZARVIK_FUNCTION(utl_file_get_line)
     UTL_FILE_WINDOWS_GUARD();
     int32 max_linesize;
     int encoding;
+    check_handle_arg(fcinfo);
     FILE *stream = stream_from_args(fcinfo, &max_linesize, &encoding);
 
     if (has_arg(fcinfo, 1))
@@ -620,6 +633,7 @@ ZARVIK_FUNCTION(utl_file_get_nextline)
     UTL_FILE_WINDOWS_GUARD();
     int32 max_linesize;
     int encoding;
+    check_handle_arg(fcinfo);
     FILE *stream = stream_from_args(fcinfo, &max_linesize, &encoding);
     bool iseof;
     text *line = get_line(stream, max_linesize, encoding, &iseof);
@@ -651,6 +665,7 @@ ZARVIK_FUNCTION(utl_file_put_line)
 ZARVIK_FUNCTION(utl_file_new_line)
 {
     UTL_FILE_WINDOWS_GUARD();
+    check_handle_arg(fcinfo);
     FILE *stream = stream_from_args(fcinfo, nullptr, nullptr);
 
     do_new_line(stream, has_arg(fcinfo, 1) ? PG_GETARG_INT32(1) : 1);
@@ -669,6 +684,7 @@ ZARVIK_FUNCTION(utl_file_putf)
     constexpr int VALUE_ARGS = 5;
     int32 max_linesize;
     int encoding;
+    check_handle_arg(fcinfo);
     FILE *stream = stream_from_args(fcinfo, &max_linesize, &encoding);
 
     check_not_null(fcinfo, 1);
@@ -717,6 +733,7 @@ ZARVIK_FUNCTION(utl_file_putf)
 ZARVIK_FUNCTION(utl_file_fflush)
 {
     UTL_FILE_WINDOWS_GUARD();
+    check_handle_arg(fcinfo);
     do_flush(stream_from_args(fcinfo, nullptr, nullptr));
     PG_RETURN_VOID();
 }

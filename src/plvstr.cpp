@@ -1254,14 +1254,16 @@ bool is_kind(unsigned char c, int32 kind)
     return false; /* not reached */
 }
 
-void check_not_empty(text *str)
-{
-    if (VARSIZE_ANY_EXHDR(str) == 0)
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 errmsg("invalid parameter"),
-                 errdetail("Not allowed empty string.")));
-}
+/* A macro, so that the report names the function whose argument was refused. */
+#define check_not_empty(str)                                                                       \
+    do                                                                                              \
+    {                                                                                               \
+        if (VARSIZE_ANY_EXHDR(str) == 0)                                                            \
+            ereport(ERROR,                                                                          \
+                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),                                      \
+                     errmsg("invalid parameter"),                                                   \
+                     errdetail("Not allowed empty string.")));                                      \
+    } while (0)
 
 text *first_char(text *str)
 {
