@@ -79,8 +79,9 @@ int32 last_handle_id = 0;   /* handle numbers are never reused while it runs, an
 SPIPlanPtr saved_plan = nullptr; /* the locality query, kept for the life of the process */
 
 /*
- * The errors a function raises about its own arguments are macros, so that the report names
- * that function (not a helper) as the one that raised them.
+ * The common errors are raised where they are found (these are macros), so that a report names
+ * the function that found the fault, an export checking its own arguments included, rather
+ * than a helper.
  */
 #define raise_utl_file(name, detail)                                                               \
     do                                                                                              \
@@ -111,13 +112,6 @@ SPIPlanPtr saved_plan = nullptr; /* the locality query, kept for the life of the
     {                                                                                               \
         if (PG_ARGISNULL(0))                                                                        \
             raise_bad_handle();                                                                     \
-    } while (0)
-
-#define check_linesize(size)                                                                       \
-    do                                                                                              \
-    {                                                                                               \
-        if ((size) < 1 || (size) > MAX_LINESIZE)                                                    \
-            raise_utl_file(INVALID_MAXLINESIZE, "maxlinesize is out of range");                     \
     } while (0)
 
 /* An optional argument counts only when the call passes it and it is not NULL. */
@@ -263,7 +257,13 @@ char *safe_path_from_args(FunctionCallInfo fcinfo, int location_position)
                          PG_GETARG_TEXT_PP(location_position + 1));
 }
 
-/* The runtime library mode for an open_mode of one byte R, W or A in either case; else nullptr. */
+void check_linesize(int32 size)
+{
+    if (size < 1 || size > MAX_LINESIZE)
+        raise_utl_file(INVALID_MAXLINESIZE, "maxlinesize is out of range");
+}
+
+/* The runtime library mode for an open_mode of one byte R, W or A in either case. */
 const char *stream_mode(text *open_mode)
 {
     if (VARSIZE_ANY_EXHDR(open_mode) == 1)
@@ -281,7 +281,7 @@ const char *stream_mode(text *open_mode)
                 return "a";
         }
     }
-    return nullptr;
+    raise_utl_file(INVALID_MODE, "open mode is different than [R,W,A]");
 }
 
 FileHandle *free_entry()
@@ -574,8 +574,6 @@ ZARVIK_FUNCTION(utl_file_fopen)
                             errmsg("invalid encoding name \"%s\"", encoding_name)));
     }
     const char *mode = stream_mode(open_mode);
-    if (mode == nullptr)
-        raise_utl_file(INVALID_MODE, "open mode is different than [R,W,A]");
     char *path = get_safe_path(location, filename);
 
     /* Find the entry before opening: a refused "w" open must not have truncated the file. */
