@@ -7,8 +7,11 @@
 #   zb_sql [psql args]             psql on that database, quiet, stopping at the first error
 #   zb_compare NAME OURS THEIRS [RUNS]
 #                                  times two queries in one warmed session, interleaved
-#                                  (ours, theirs, ours, ...), the best of RUNS (default 9, at
-#                                  least 7) each, and prints the comparison line
+#                                  (ours, theirs, ours, ...), the best of at least RUNS
+#                                  (default 9, at least 7) rounds each, and prints the
+#                                  comparison line.  Rounds go on (up to 3 x RUNS) until five
+#                                  in a row bring neither side a new best, so that a burst of
+#                                  load on a shared machine does not set the figure
 #   zb_line NAME OURS_MS THEIRS_MS print "NAME: ours X ms, theirs Y ms, ratio R"
 #   zb_mb NAME MB                  print "NAME: N MB"
 #
@@ -47,20 +50,34 @@ zb_compare() {
     [ "$runs" -ge 7 ] || runs=7
     times=$(zb_sql -A -t -v ours="$ours" -v theirs="$theirs" -v runs="$runs" <<'SQL'
 -- Both queries run once to warm buffers and caches, then alternate; the best of each counts.
+-- A round "improves" when either side beats its best by more than 0.5 %.
 CREATE FUNCTION pg_temp.zb_best(ours text, theirs text, runs int, OUT a float8, OUT b float8)
 LANGUAGE plpgsql AS $$
 DECLARE
     t0 timestamptz;
+    ta float8;
+    tb float8;
+    rounds int := 0;
+    quiet int := 0;
 BEGIN
     EXECUTE ours;
     EXECUTE theirs;
-    FOR i IN 1..runs LOOP
+    LOOP
+        rounds := rounds + 1;
         t0 := clock_timestamp();
         EXECUTE ours;
-        a := least(a, extract(epoch FROM clock_timestamp() - t0) * 1000);
+        ta := extract(epoch FROM clock_timestamp() - t0) * 1000;
         t0 := clock_timestamp();
         EXECUTE theirs;
-        b := least(b, extract(epoch FROM clock_timestamp() - t0) * 1000);
+        tb := extract(epoch FROM clock_timestamp() - t0) * 1000;
+        IF a IS NULL OR ta < a * 0.995 OR tb < b * 0.995 THEN
+            quiet := 0;
+        ELSE
+            quiet := quiet + 1;
+        END IF;
+        a := least(a, ta);
+        b := least(b, tb);
+        EXIT WHEN rounds >= runs AND (quiet >= 5 OR rounds >= 3 * runs);
     END LOOP;
 END $$;
 SELECT a || ' ' || b FROM pg_temp.zb_best(:'ours', :'theirs', :runs);

@@ -25,8 +25,21 @@ StringInfo makeStringAggState(FunctionCallInfo fcinfo)
     return state;
 }
 
+/* The most data bytes a text value can hold: its header and data are one allocation. */
+constexpr Size MAX_TEXT_BYTES = MaxAllocSize - VARHDRSZ;
+
+/* The joined text must stay a text value: checked before the state grows. */
+void check_joined_length(StringInfo state, Size sep_len, Size value_len, const char *name)
+{
+    if (static_cast<Size>(state->len) + sep_len + value_len > MAX_TEXT_BYTES)
+        ereport(ERROR,
+                (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
+                 errmsg("%s result is too long", name),
+                 errdetail("A text value holds at most %zu bytes.", MAX_TEXT_BYTES)));
+}
+
 /* Appends value to the state (created on the first non-NULL value), after sep when given. */
-Datum string_transition(FunctionCallInfo fcinfo, const char *sep)
+Datum string_transition(FunctionCallInfo fcinfo, const char *sep, const char *name)
 {
     StringInfo state = PG_ARGISNULL(0) ? nullptr : reinterpret_cast<StringInfo>(PG_GETARG_POINTER(0));
 
@@ -37,12 +50,17 @@ Datum string_transition(FunctionCallInfo fcinfo, const char *sep)
         PG_RETURN_POINTER(state);
     }
 
+    text *value = PG_GETARG_TEXT_PP(1);
+
     if (state == nullptr)
         state = makeStringAggState(fcinfo);
     else if (sep != nullptr)
+    {
+        check_joined_length(state, strlen(sep), VARSIZE_ANY_EXHDR(value), name);
         appendStringInfoString(state, sep);
-
-    text *value = PG_GETARG_TEXT_PP(1);
+    }
+    else
+        check_joined_length(state, 0, VARSIZE_ANY_EXHDR(value), name);
     appendBinaryStringInfo(state, VARDATA_ANY(value), VARSIZE_ANY_EXHDR(value));
     PG_RETURN_POINTER(state);
 }
@@ -50,15 +68,28 @@ Datum string_transition(FunctionCallInfo fcinfo, const char *sep)
 /*
  * Median state.  The array grows in Fibonacci-like steps (1024, 2048, 3072, 5120, ...), so a
  * group of n values needs O(log n) reallocations.  Values stay in arrival order until a final
- * call sorts them; values a window adds later are appended and sorted at the next final call.
+ * call; what that call builds is kept for the next one, because a window whose frame only grows
+ * calls the final function once per row with a few more values each time:
+ *   - the first final call sorts the values in place (values[0..organized) ascending);
+ *   - a later one that finds few new values after the sorted ones splits them into two heaps,
+ *     the lower half as a max-heap in values[0..organized) and the upper half as a min-heap in
+ *     upper, and from then on each new value costs one heap insertion, the median being at the
+ *     heaps' roots.
+ * Values a transition adds always go to values[count], after the organized ones.  A frame whose
+ * start moves makes the server start a fresh state, so nothing here ever has to be removed.
  */
 template <typename T>
 struct median_state
 {
     int32 capacity;
     int32 next_capacity;
-    int32 count;
+    int32 count;      /* entries of values in use: the organized ones, then the new ones */
     T *values;
+    int32 organized;  /* values[0..organized): sorted, or the lower max-heap once upper exists */
+    int32 upper_count;
+    int32 upper_capacity;
+    T *upper;         /* min-heap of the upper half; nullptr until the heaps are built */
+    MemoryContext context; /* the aggregate's, where upper grows */
 };
 
 constexpr int32 MEDIAN_INITIAL_CAPACITY = 1024;
@@ -82,6 +113,11 @@ Datum median_transition(FunctionCallInfo fcinfo, MemoryContext aggcontext, T val
         state->next_capacity = 2 * MEDIAN_INITIAL_CAPACITY;
         state->count = 0;
         state->values = static_cast<T *>(MemoryContextAlloc(aggcontext, MEDIAN_INITIAL_CAPACITY * sizeof(T)));
+        state->organized = 0;
+        state->upper_count = 0;
+        state->upper_capacity = 0;
+        state->upper = nullptr;
+        state->context = aggcontext;
     }
     else if (state->count == state->capacity)
     {
@@ -229,16 +265,167 @@ void sort_values(T *values, int32 n)
         radix_sort(values, n);
 }
 
+/* Heaps over nan_last_less: a max-heap keeps the largest value at 0, a min-heap the smallest. */
+template <typename T, bool MAX>
+inline bool heap_above(T a, T b)
+{
+    return MAX ? nan_last_less(b, a) : nan_last_less(a, b);
+}
+
+template <typename T, bool MAX>
+void heap_push(T *heap, int32 *n, T value)
+{
+    int32 i = (*n)++;
+
+    while (i > 0)
+    {
+        int32 parent = (i - 1) / 2;
+
+        if (!heap_above<T, MAX>(value, heap[parent]))
+            break;
+        heap[i] = heap[parent];
+        i = parent;
+    }
+    heap[i] = value;
+}
+
+template <typename T, bool MAX>
+T heap_pop(T *heap, int32 *n)
+{
+    T top = heap[0];
+    T value = heap[--(*n)];
+    int32 i = 0;
+
+    for (;;)
+    {
+        int32 child = 2 * i + 1;
+
+        if (child >= *n)
+            break;
+        if (child + 1 < *n && heap_above<T, MAX>(heap[child + 1], heap[child]))
+            child++;
+        if (!heap_above<T, MAX>(heap[child], value))
+            break;
+        heap[i] = heap[child];
+        i = child;
+    }
+    if (*n > 0)
+        heap[i] = value;
+    return top;
+}
+
+template <typename T>
+void upper_reserve(median_state<T> *state, int32 wanted)
+{
+    if (wanted <= state->upper_capacity)
+        return;
+
+    int64 capacity = std::max<int64>({wanted, 2 * static_cast<int64>(state->upper_capacity),
+                                      MEDIAN_INITIAL_CAPACITY});
+
+    capacity = std::min<int64>(capacity, PG_INT32_MAX);
+    Size bytes = static_cast<Size>(capacity) * sizeof(T);
+
+    state->upper = static_cast<T *>(state->upper == nullptr
+                                        ? MemoryContextAllocHuge(state->context, bytes)
+                                        : repalloc_huge(state->upper, bytes));
+    state->upper_capacity = static_cast<int32>(capacity);
+}
+
+/* Splits the sorted values into the two heaps: the lower half reversed is a max-heap. */
+template <typename T>
+void build_heaps(median_state<T> *state)
+{
+    int32 lower = (state->organized + 1) / 2;
+    int32 upper = state->organized - lower;
+    int32 added = state->count - state->organized;
+
+    upper_reserve(state, upper + added);
+    memcpy(state->upper, state->values + lower, sizeof(T) * static_cast<Size>(upper));
+    state->upper_count = upper;
+    std::reverse(state->values, state->values + lower);
+    memmove(state->values + lower, state->values + state->organized,
+            sizeof(T) * static_cast<Size>(added));
+    state->organized = lower;
+    state->count = lower + added;
+}
+
+/* Moves the values added since the last final call into the heaps, keeping them balanced. */
+template <typename T>
+void insert_added(median_state<T> *state)
+{
+    int32 added = state->count - state->organized;
+
+    if (added == 0)
+        return;
+
+    /* The lower heap grows into the slots the new values leave, never past count. */
+    T *pending = static_cast<T *>(palloc(sizeof(T) * static_cast<Size>(added)));
+
+    memcpy(pending, state->values + state->organized, sizeof(T) * static_cast<Size>(added));
+    state->count = state->organized;
+    upper_reserve(state, state->upper_count + added);
+
+    T *lower = state->values;
+    int32 *nlower = &state->organized;
+
+    for (int32 i = 0; i < added; i++)
+    {
+        T v = pending[i];
+
+        if (*nlower == 0 || !nan_last_less(lower[0], v))
+            heap_push<T, true>(lower, nlower, v);
+        else
+            heap_push<T, false>(state->upper, &state->upper_count, v);
+
+        if (*nlower > state->upper_count + 1)
+            heap_push<T, false>(state->upper, &state->upper_count, heap_pop<T, true>(lower, nlower));
+        else if (state->upper_count > *nlower)
+            heap_push<T, true>(lower, nlower, heap_pop<T, false>(state->upper, &state->upper_count));
+        if ((i & 0xFFFF) == 0xFFFF)
+            CHECK_FOR_INTERRUPTS();
+    }
+    state->count = state->organized;
+    pfree(pending);
+}
+
+template <typename T>
+T middle_of(T lo, T hi)
+{
+    return (lo + hi) * static_cast<T>(0.5);
+}
+
 template <typename T>
 bool median_final(FunctionCallInfo fcinfo, T *result)
 {
     if (PG_ARGISNULL(0))
         return false;
     auto *state = reinterpret_cast<median_state<T> *>(PG_GETARG_POINTER(0));
-    if (state->count == 0)
+    if (state->count == 0 && state->upper_count == 0)
         return false;
 
-    sort_values(state->values, state->count);
+    if (state->upper == nullptr)
+    {
+        int32 added = state->count - state->organized;
+
+        /* Many new values (or the first call): sorting them all is the cheaper way. */
+        if (added > state->organized / 8)
+        {
+            sort_values(state->values, state->count);
+            state->organized = state->count;
+        }
+        else if (added > 0)
+            build_heaps(state);
+    }
+    if (state->upper != nullptr)
+    {
+        insert_added(state);
+        if (state->organized > state->upper_count)
+            *result = state->values[0];
+        else
+            *result = middle_of(state->values[0], state->upper[0]);
+        return true;
+    }
 
     int32 n = state->count;
     int32 lo = (n + 1) / 2 - 1;
@@ -246,7 +433,7 @@ bool median_final(FunctionCallInfo fcinfo, T *result)
     if (lo == hi)
         *result = state->values[hi];
     else
-        *result = (state->values[lo] + state->values[hi]) * static_cast<T>(0.5);
+        *result = middle_of(state->values[lo], state->values[hi]);
     return true;
 }
 
@@ -254,17 +441,22 @@ bool median_final(FunctionCallInfo fcinfo, T *result)
 
 ZARVIK_FUNCTION(zarvik_listagg1_transfn)
 {
-    return string_transition(fcinfo, nullptr);
+    return string_transition(fcinfo, nullptr, "listagg");
 }
 
 ZARVIK_FUNCTION(zarvik_listagg2_transfn)
 {
+    /* The server's transition appends the delimiter (when not NULL) before every later value. */
+    if (!PG_ARGISNULL(0) && !PG_ARGISNULL(1))
+        check_joined_length(reinterpret_cast<StringInfo>(PG_GETARG_POINTER(0)),
+                            PG_ARGISNULL(2) ? 0 : VARSIZE_ANY_EXHDR(PG_GETARG_TEXT_PP(2)),
+                            VARSIZE_ANY_EXHDR(PG_GETARG_TEXT_PP(1)), "listagg");
     return string_agg_transfn(fcinfo);
 }
 
 ZARVIK_FUNCTION(zarvik_wm_concat_transfn)
 {
-    return string_transition(fcinfo, ",");
+    return string_transition(fcinfo, ",", "wm_concat");
 }
 
 ZARVIK_FUNCTION(zarvik_listagg_finalfn)

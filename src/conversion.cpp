@@ -5,7 +5,9 @@
  */
 #include "zarvik.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 extern "C" {
 #include "catalog/pg_collation.h"
@@ -141,9 +143,21 @@ inline int char_len(const char *p)
 struct pad_plan
 {
     int str_bytes;
-    int fill_bytes;
+    int64 fill_bytes; /* can exceed what a text holds: many bytes of zero-width characters */
     bool add_space;
 };
+
+/* The most data bytes a text value can hold: its header and data are one allocation. */
+constexpr Size MAX_TEXT_BYTES = MaxAllocSize - VARHDRSZ;
+
+[[noreturn]] void raise_result_too_long(const char *name)
+{
+    ereport(ERROR,
+            (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
+             errmsg("%s result is too long", name),
+             errdetail("A text value holds at most %zu bytes.", MAX_TEXT_BYTES)));
+    pg_unreachable();
+}
 
 /*
  * Measuring pass of lpad and rpad.  The result is exactly target columns wide unless a
@@ -158,8 +172,11 @@ pad_plan plan_padding(const char *str, int str_len, int32 width, const char *fil
 
     int w = 0;
     int pos = 0;
+    uint32 turns = 0;
     while (pos < str_len)
     {
+        if ((++turns & 0xFFFFF) == 0)
+            CHECK_FOR_INTERRUPTS();
         int clen = char_len(str + pos);
         w += char_width(str + pos);
         if (w == target)
@@ -181,9 +198,11 @@ pad_plan plan_padding(const char *str, int str_len, int32 width, const char *fil
      * Fill cyclically.  Characters of width 0 or less never use up the remaining columns, so a
      * whole pass over the fill that adds no width ends the walk.
      */
-    int remaining = target - w;
+    int64 remaining = static_cast<int64>(target) - w;
     int fpos = 0;
-    int pass_width = 0;
+    int64 pass_width = 0;
+    int64 pass_peak = 0; /* the widest any prefix of the pass got */
+    bool first_pass = true;
     /* An empty fill adds nothing, even where control characters left the width below 0. */
     while (remaining > 0 && fill_len > 0)
     {
@@ -197,14 +216,32 @@ pad_plan plan_padding(const char *str, int str_len, int32 width, const char *fil
         plan.fill_bytes += clen;
         remaining -= d;
         pass_width += d;
+        pass_peak = std::max(pass_peak, pass_width);
         fpos += clen;
         if (fpos >= fill_len)
         {
             if (pass_width <= 0)
                 break;
+            /*
+             * Every further pass goes the same way while the columns left exceed its widest
+             * prefix (so that no character of it is refused and none is left for lack of a
+             * column): those passes are counted at once rather than walked.
+             */
+            if (first_pass && remaining > pass_peak)
+            {
+                int64 passes = (remaining - pass_peak - 1) / pass_width + 1;
+
+                plan.fill_bytes += passes * fill_len;
+                remaining -= passes * pass_width;
+            }
+            first_pass = false;
             fpos = 0;
             pass_width = 0;
+            pass_peak = 0;
+            CHECK_FOR_INTERRUPTS();
         }
+        if ((++turns & 0xFFFFF) == 0)
+            CHECK_FOR_INTERRUPTS();
     }
     return plan;
 }
@@ -232,7 +269,10 @@ Datum pad(FunctionCallInfo fcinfo, bool left)
     int fill_len = VARSIZE_ANY_EXHDR(fill);
 
     pad_plan plan = plan_padding(s, VARSIZE_ANY_EXHDR(str), width, f, fill_len);
-    int total = plan.str_bytes + plan.fill_bytes + (plan.add_space ? 1 : 0);
+    int64 total64 = plan.str_bytes + plan.fill_bytes + (plan.add_space ? 1 : 0);
+    if (static_cast<Size>(total64) > MAX_TEXT_BYTES)
+        raise_result_too_long(left ? "lpad" : "rpad");
+    int total = static_cast<int>(total64);
     text *result = static_cast<text *>(palloc(VARHDRSZ + total));
     SET_VARSIZE(result, VARHDRSZ + total);
 
@@ -241,13 +281,13 @@ Datum pad(FunctionCallInfo fcinfo, bool left)
     {
         if (plan.add_space)
             *out++ = ' ';
-        out = copy_fill(out, f, fill_len, plan.fill_bytes);
+        out = copy_fill(out, f, fill_len, static_cast<int>(plan.fill_bytes));
         memcpy(out, s, plan.str_bytes);
     }
     else
     {
         memcpy(out, s, plan.str_bytes);
-        out = copy_fill(out + plan.str_bytes, f, fill_len, plan.fill_bytes);
+        out = copy_fill(out + plan.str_bytes, f, fill_len, static_cast<int>(plan.fill_bytes));
         if (plan.add_space)
             *out = ' ';
     }
@@ -269,6 +309,12 @@ char locale_thousands_sep()
 
 Datum float_to_char(double value)
 {
+    /* The C library spells these inf and nan; they read back as the server spells them. */
+    if (std::isnan(value))
+        PG_RETURN_TEXT_P(cstring_to_text("NaN"));
+    if (std::isinf(value))
+        PG_RETURN_TEXT_P(cstring_to_text(value > 0 ? "Infinity" : "-Infinity"));
+
     char *s = psprintf("%f", value);
     char point = locale_decimal_point();
     for (char *p = s; *p; p++)
@@ -385,7 +431,15 @@ ZARVIK_FUNCTION(zarvik_to_multi_byte)
     text *src = PG_GETARG_TEXT_PP(0);
     const unsigned char *in = reinterpret_cast<const unsigned char *>(VARDATA_ANY(src));
     int len = VARSIZE_ANY_EXHDR(src);
-    text *result = static_cast<text *>(palloc(VARHDRSZ + 4 * static_cast<Size>(len)));
+
+    /* Measured first: the full-width forms take two or three bytes for each one. */
+    Size size = 0;
+    for (int i = 0; i < len; i++)
+        size += (in[i] >= 0x20 && in[i] <= 0x7E) ? strlen((*table)[in[i] - 0x20].data()) : 1;
+    if (size > MAX_TEXT_BYTES)
+        raise_result_too_long("to_multi_byte");
+
+    text *result = static_cast<text *>(palloc(VARHDRSZ + size));
     char *out = VARDATA(result);
 
     for (int i = 0; i < len; i++)

@@ -65,13 +65,9 @@ int date_to_julian(DateADT date)
     return date + POSTGRES_EPOCH_JDATE;
 }
 
-[[noreturn]] void invalid_value(const char *what)
-{
-    ereport(ERROR,
-            (errcode(ERRCODE_INVALID_DATETIME_FORMAT),
-             errmsg("invalid value for %s", what)));
-    pg_unreachable();
-}
+/* A macro, so that the report names the function whose argument was refused. */
+#define invalid_value(what)                                                                        \
+    ereport(ERROR, (errcode(ERRCODE_INVALID_DATETIME_FORMAT), errmsg("invalid value for %s", (what))))
 
 /* ---- NEXT_DAY weekday names ---- */
 

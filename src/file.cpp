@@ -133,30 +133,41 @@ int held_fd_count = 0;
 FILE *held_streams[MAX_HELD_STREAMS];
 int held_stream_count = 0;
 
-[[noreturn]] void raise_utl_file(const char *name, const char *detail)
-{
-    ereport(ERROR, (errcode(ERRCODE_RAISE_EXCEPTION), errmsg("%s", name), errdetail("%s", detail)));
-    pg_unreachable();
-}
+/*
+ * The common errors are raised where they are found (these are macros), so that a report names
+ * the function that found the fault, an export checking its own arguments included, rather
+ * than a helper.
+ */
+#define raise_utl_file(name, detail)                                                               \
+    do                                                                                              \
+    {                                                                                               \
+        const char *utl_file_detail = (detail); /* read before errno can change */                  \
+        ereport(ERROR, (errcode(ERRCODE_RAISE_EXCEPTION), errmsg("%s", (name)),                     \
+                        errdetail("%s", utl_file_detail)));                                        \
+    } while (0)
 
-[[noreturn]] void raise_bad_handle()
-{
-    raise_utl_file(INVALID_FILEHANDLE, BAD_HANDLE_DETAIL);
-}
+#define raise_bad_handle() raise_utl_file(INVALID_FILEHANDLE, BAD_HANDLE_DETAIL)
 
-[[noreturn]] void raise_empty_string()
-{
-    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid parameter"),
-                    errdetail("Empty string isn't allowed.")));
-    pg_unreachable();
-}
+#define raise_empty_string()                                                                       \
+    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid parameter"),          \
+                    errdetail("Empty string isn't allowed.")))
 
-void check_not_null(FunctionCallInfo fcinfo, int position)
-{
-    if (PG_ARGISNULL(position))
-        ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("null value not allowed"),
-                        errhint("%dth argument is NULL.", position)));
-}
+#define check_not_null(fcinfo, position)                                                           \
+    do                                                                                              \
+    {                                                                                               \
+        if (PG_ARGISNULL(position))                                                                 \
+            ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED),                                \
+                            errmsg("null value not allowed"),                                       \
+                            errhint("%dth argument is NULL.", (position))));                       \
+    } while (0)
+
+/* The handle in argument 0 must not be NULL. */
+#define check_handle_arg(fcinfo)                                                                   \
+    do                                                                                              \
+    {                                                                                               \
+        if (PG_ARGISNULL(0))                                                                        \
+            raise_bad_handle();                                                                     \
+    } while (0)
 
 /* An optional argument counts only when the call passes it and it is not NULL. */
 bool has_arg(FunctionCallInfo fcinfo, int position)
@@ -774,11 +785,9 @@ FILE *get_stream(int32 handle, int32 *max_linesize, int *encoding)
     return entry->stream;
 }
 
-/* The stream of the handle in argument 0, which must not be NULL. */
+/* The stream of the handle in argument 0, which the caller has found not NULL. */
 FILE *stream_from_args(FunctionCallInfo fcinfo, int32 *max_linesize, int *encoding)
 {
-    if (PG_ARGISNULL(0))
-        raise_bad_handle();
     return get_stream(PG_GETARG_INT32(0), max_linesize, encoding);
 }
 
@@ -894,6 +903,7 @@ FILE *do_put(FunctionCallInfo fcinfo)
 {
     int32 max_linesize;
     int encoding;
+    check_handle_arg(fcinfo);
     FILE *stream = stream_from_args(fcinfo, &max_linesize, &encoding);
 
     check_not_null(fcinfo, 1);
@@ -1061,6 +1071,7 @@ ZARVIK_FUNCTION(utl_file_get_line)
     UTL_FILE_WINDOWS_GUARD();
     int32 max_linesize;
     int encoding;
+    check_handle_arg(fcinfo);
     FILE *stream = stream_from_args(fcinfo, &max_linesize, &encoding);
 
     if (has_arg(fcinfo, 1))
@@ -1083,6 +1094,7 @@ ZARVIK_FUNCTION(utl_file_get_nextline)
     UTL_FILE_WINDOWS_GUARD();
     int32 max_linesize;
     int encoding;
+    check_handle_arg(fcinfo);
     FILE *stream = stream_from_args(fcinfo, &max_linesize, &encoding);
     bool iseof;
     text *line = get_line(stream, max_linesize, encoding, &iseof);
@@ -1114,6 +1126,7 @@ ZARVIK_FUNCTION(utl_file_put_line)
 ZARVIK_FUNCTION(utl_file_new_line)
 {
     UTL_FILE_WINDOWS_GUARD();
+    check_handle_arg(fcinfo);
     FILE *stream = stream_from_args(fcinfo, nullptr, nullptr);
 
     do_new_line(stream, has_arg(fcinfo, 1) ? PG_GETARG_INT32(1) : 1);
@@ -1132,6 +1145,7 @@ ZARVIK_FUNCTION(utl_file_putf)
     constexpr int VALUE_ARGS = 5;
     int32 max_linesize;
     int encoding;
+    check_handle_arg(fcinfo);
     FILE *stream = stream_from_args(fcinfo, &max_linesize, &encoding);
 
     check_not_null(fcinfo, 1);
@@ -1180,6 +1194,7 @@ ZARVIK_FUNCTION(utl_file_putf)
 ZARVIK_FUNCTION(utl_file_fflush)
 {
     UTL_FILE_WINDOWS_GUARD();
+    check_handle_arg(fcinfo);
     do_flush(stream_from_args(fcinfo, nullptr, nullptr));
     PG_RETURN_VOID();
 }

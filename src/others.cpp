@@ -167,6 +167,28 @@ bytea *_nls_run_strxfrm(text *str, text *locale)
     return key;
 }
 
+/* The most data bytes a text value can hold: its header and data are one allocation. */
+constexpr Size MAX_TEXT_BYTES = MaxAllocSize - VARHDRSZ;
+/* More than "Typ=<oid> Len=<size>: " ever takes. */
+constexpr Size DUMP_HEADER_BYTES = 64;
+
+bool dump_format_known(int format)
+{
+    return format == 8 || format == 10 || format == 16 || format == 17;
+}
+
+/* Characters that one byte takes in the dump, without its comma. */
+Size dump_digits(unsigned b, int format)
+{
+    switch (format)
+    {
+        case 8: return b < 8 ? 1 : b < 64 ? 2 : 3;
+        case 10: return b < 10 ? 1 : b < 100 ? 2 : 3;
+        case 16: return b < 16 ? 1 : 2;
+        default: return 1;
+    }
+}
+
 /* The bytes of a dumped value separated by commas, in the requested base or as characters. */
 void appendDatum(StringInfo out, const unsigned char *bytes, size_t length, int format)
 {
@@ -180,6 +202,8 @@ void appendDatum(StringInfo out, const unsigned char *bytes, size_t length, int 
     for (size_t i = 0; i < length; i++)
     {
         unsigned short b = bytes[i];
+        if ((i & 0xFFFF) == 0xFFFF)
+            CHECK_FOR_INTERRUPTS();
         if (i > 0)
             appendStringInfoChar(out, ',');
         switch (format)
@@ -330,6 +354,24 @@ ZARVIK_FUNCTION(zarvik_dump)
                          VARATT_IS_COMPRESSED(DatumGetPointer(value))))
         value = PointerGetDatum(PG_DETOAST_DATUM_PACKED(value));
     Size size = datumGetSize(value, typbyval, typlen);
+
+    /*
+     * Up to four characters per byte ("255,"): the dump of a value above a quarter of the
+     * largest text is measured first, and refused before the buffer grows if no text holds it.
+     */
+    if (!typbyval && size > (MAX_TEXT_BYTES - DUMP_HEADER_BYTES) / 4 && dump_format_known(format))
+    {
+        const unsigned char *bytes = reinterpret_cast<const unsigned char *>(DatumGetPointer(value));
+        Size width = DUMP_HEADER_BYTES;
+
+        for (Size i = 0; i < size; i++)
+            width += dump_digits(bytes[i], format) + 1;
+        if (width > MAX_TEXT_BYTES)
+            ereport(ERROR,
+                    (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
+                     errmsg("dump result is too long"),
+                     errdetail("A text value holds at most %zu bytes.", MAX_TEXT_BYTES)));
+    }
 
     StringInfoData out;
     initStringInfo(&out);

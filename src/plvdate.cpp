@@ -261,7 +261,7 @@ int32 count_bizdays(DateADT date1, DateADT date2)
     return count;
 }
 
-/* Full English weekday names only, in any case. */
+/* Full English weekday names only, in any case; -1 for anything else. */
 int weekday_of_name(text *day)
 {
     const char *s = VARDATA_ANY(day);
@@ -270,11 +270,19 @@ int weekday_of_name(text *day)
     for (int i = 0; i < DAYS_PER_WEEK; i++)
         if (strlen(weekday_names[i]) == len && pg_strncasecmp(s, weekday_names[i], len) == 0)
             return i;
-    ereport(ERROR,
-            (errcode(ERRCODE_INVALID_DATETIME_FORMAT),
-             errmsg("invalid value for %s", "DAY/Day/day")));
-    pg_unreachable();
+    return -1;
 }
+
+/* The weekday an argument names; a macro, so that the report names the function refusing it. */
+#define weekday_arg(position, weekday)                                                             \
+    do                                                                                              \
+    {                                                                                               \
+        (weekday) = weekday_of_name(PG_GETARG_TEXT_PP(position));                                   \
+        if ((weekday) < 0)                                                                          \
+            ereport(ERROR,                                                                          \
+                    (errcode(ERRCODE_INVALID_DATETIME_FORMAT),                                      \
+                     errmsg("invalid value for %s", "DAY/Day/day")));                               \
+    } while (0)
 
 [[noreturn]] void registration_error(int sqlstate, const char *detail, const char *hint)
 {
@@ -403,7 +411,11 @@ ZARVIK_FUNCTION(plvdate_isbizday)
 
 ZARVIK_FUNCTION(plvdate_set_nonbizday_dow)
 {
-    uint8 bit = weekday_bit(weekday_of_name(PG_GETARG_TEXT_PP(0)));
+    int weekday;
+
+    weekday_arg(0, weekday);
+
+    uint8 bit = weekday_bit(weekday);
 
     if ((nonbizday_dows | bit) == ALL_WEEKDAYS)
         ereport(ERROR,
@@ -417,7 +429,10 @@ ZARVIK_FUNCTION(plvdate_set_nonbizday_dow)
 
 ZARVIK_FUNCTION(plvdate_unset_nonbizday_dow)
 {
-    nonbizday_dows &= static_cast<uint8>(~weekday_bit(weekday_of_name(PG_GETARG_TEXT_PP(0))));
+    int weekday;
+
+    weekday_arg(0, weekday);
+    nonbizday_dows &= static_cast<uint8>(~weekday_bit(weekday));
     PG_RETURN_VOID();
 }
 

@@ -1,159 +1,173 @@
 /*
  * plvlex.cpp: PLVlex, the token listing of a SQL text (plvlex.tokens).
  *
- * The whole text is scanned and parsed in the first call; the token list, filtered (white space
- * dropped, dotted names joined) as asked, then lives in the multi-call context and is returned
- * one row per call.
+ * The function returns its rows in one call, into a tuplestore (which spills to disk beyond
+ * work_mem): each token is filtered (white space dropped, dotted names joined) and stored as a
+ * row as soon as it is scanned.  So the memory a call needs is one copy of the text for the
+ * scanner, its longest token and the joined name being collected, whatever the text's length.
  */
 #include "token_grammar.h"
+
+extern "C" {
+#include "utils/tuplestore.h"
+}
 
 #if ZARVIK_HAS_SQL_SCANNER
 
 namespace {
 
 constexpr int NUM_COLUMNS = 6;
-constexpr int NUMBER_BUFFER_SIZE = 16;
-constexpr int CLASS_BUFFER_SIZE = 16;
-constexpr int TEXT_BUFFER_SIZE = 255;
+/* The separator column carries at most this many bytes of the delimiter. */
+constexpr int SEPARATOR_MAX_BYTES = 254;
 
-/* What the set-returning function carries from call to call. */
-struct listing_state
+/* A token held back while a dot and a further identifier may follow it. */
+struct held_token
 {
-    token_node **nodes;
-    int count;
-    int next;
-    char *start_pos_buf;
-    char *keycode_buf;
-    char *class_buf;
-    char *separator_buf;
-    char *mod_buf;
+    bool present;
+    int32 code;
+    int32 keycode;
+    int32 start_pos;
+    const char *mod;  /* one of the scanner's fixed texts, or nullptr */
+    StringInfoData text;
 };
 
-token_node *copy_node(const token_node *src)
+/* What one listing carries from token to token. */
+struct listing
 {
-    token_node *node = static_cast<token_node *>(palloc(sizeof(token_node)));
+    Tuplestorestate *store;
+    TupleDesc tupdesc;
+    bool skip_spaces;
+    bool qualified_names;
+    held_token name;   /* an identifier, possibly already joined with further parts */
+    bool joined;
+    held_token dot;
+};
 
-    *node = *src;
-    node->text = src->text != nullptr ? pstrdup(src->text) : nullptr;
-    node->separator = src->separator != nullptr ? pstrdup(src->separator) : nullptr;
-    return node;
+void hold(held_token *held, int code, const scanned_token *token)
+{
+    held->present = true;
+    held->code = code;
+    held->keycode = token->keycode;
+    held->start_pos = token->start_pos;
+    held->mod = token->mod;
+    resetStringInfo(&held->text);
+    if (token->text != nullptr)
+        appendStringInfoString(&held->text, token->text);
 }
 
-bool is_quoted_identifier(const token_node *node)
+bool is_quoted_identifier(const char *mod)
 {
-    return node->mod != nullptr && strcmp(node->mod, "dq") == 0;
+    return mod != nullptr && strcmp(mod, "dq") == 0;
 }
 
 /* A quoted identifier is written back in its double quotes, its text as collected. */
-void append_name_part(StringInfo buf, const token_node *node)
+void append_name_part(StringInfo buf, const char *text, const char *mod)
 {
-    const char *text = node->text != nullptr ? node->text : "";
-
-    if (is_quoted_identifier(node))
+    if (is_quoted_identifier(mod))
         appendStringInfo(buf, "\"%s\"", text);
     else
         appendStringInfoString(buf, text);
 }
 
 /*
- * Extends the qualified name being collected by ".part".  The name becomes an identifier of its
- * own, positioned at its first part; its text grows in buf (empty until the first join), so a
- * long chain of parts costs linear time.
+ * Extends the held name by ".part".  The name becomes an identifier of its own, positioned at
+ * its first part, without modifier: joining a third part quotes only the new part.
  */
-void join_name(token_node *name, const token_node *part, StringInfo buf)
+void join_name(listing *l, const scanned_token *part)
 {
-    if (buf->len == 0)
+    held_token *name = &l->name;
+
+    if (!l->joined)
     {
-        append_name_part(buf, name);
+        char *first = pstrdup(name->text.data);
+
+        resetStringInfo(&name->text);
+        append_name_part(&name->text, first, name->mod);
+        pfree(first);
         name->code = X_IDENT;
         name->keycode = -1;
-        name->separator = nullptr;
         name->mod = nullptr;
-        name->class_name = token_class_name(X_IDENT);
+        l->joined = true;
     }
-    appendStringInfoChar(buf, '.');
-    append_name_part(buf, part);
-    name->text = buf->data;
+    appendStringInfoChar(&name->text, '.');
+    append_name_part(&name->text, part->text != nullptr ? part->text : "", part->mod);
 }
 
-bool is_dot(const token_node *node)
+void put_row(listing *l, int code, int32 start_pos, const char *text, int32 keycode,
+             const char *separator, const char *mod)
 {
-    return node->code == X_OTHERS && node->text != nullptr && node->text[0] == '.';
+    Datum values[NUM_COLUMNS];
+    bool nulls[NUM_COLUMNS] = {false, false, false, false, false, false};
+
+    values[0] = Int32GetDatum(start_pos);
+    values[1] = CStringGetTextDatum(text != nullptr ? text : "");
+    if (keycode == -1)
+        nulls[2] = true;
+    else
+        values[2] = Int32GetDatum(keycode);
+    values[3] = CStringGetTextDatum(token_class_name(code));
+    if (separator == nullptr)
+        nulls[4] = true;
+    else
+    {
+        const int len = static_cast<int>(strlen(separator));
+
+        values[4] = PointerGetDatum(
+            cstring_to_text_with_len(separator, pg_mbcliplen(separator, len, SEPARATOR_MAX_BYTES)));
+    }
+    if (mod == nullptr)
+        nulls[5] = true;
+    else
+        values[5] = CStringGetTextDatum(mod);
+    tuplestore_putvalues(l->store, l->tupdesc, values, nulls);
+}
+
+void put_held(listing *l, held_token *held)
+{
+    if (!held->present)
+        return;
+    put_row(l, held->code, held->start_pos, held->text.data, held->keycode, nullptr, held->mod);
+    held->present = false;
+}
+
+bool is_dot(int code, const scanned_token *token)
+{
+    return code == X_OTHERS && token->text != nullptr && token->text[0] == '.';
 }
 
 /*
- * Keeps the tokens the flags ask for, copied into the current memory context.  A name is held
- * back while a dot and a further identifier may follow it; white space between the parts ends
- * the name, dropped or not.
+ * One scanned token through the filter.  White space between the parts of a name ends the
+ * name, dropped or not; an identifier right after a held name without a dot is emitted as it
+ * is.
  */
-void filter_tokens(List *tokens, bool skip_spaces, bool qualified_names, listing_state *state)
+void take_token(listing *l, int code, const scanned_token *token)
 {
-    token_node **out = static_cast<token_node **>(palloc(sizeof(token_node *) * (list_length(tokens) + 1)));
-    int count = 0;
-    token_node *pending_name = nullptr;
-    token_node *pending_dot = nullptr;
-    StringInfoData name_buf;
-    ListCell *lc;
-
-    initStringInfo(&name_buf);
-
-    foreach (lc, tokens)
+    if (l->qualified_names)
     {
-        const token_node *node = static_cast<const token_node *>(lfirst(lc));
-
-        if (qualified_names)
+        if (code == X_IDENT && l->name.present && l->dot.present)
         {
-            if (node->code == X_IDENT && pending_name != nullptr && pending_dot != nullptr)
-            {
-                join_name(pending_name, node, &name_buf);
-                pending_dot = nullptr;
-                continue;
-            }
-            if (is_dot(node) && pending_dot == nullptr && pending_name != nullptr)
-            {
-                pending_dot = copy_node(node);
-                continue;
-            }
-            if (node->code == X_IDENT && pending_name == nullptr)
-            {
-                pending_name = copy_node(node);
-                continue;
-            }
+            join_name(l, token);
+            l->dot.present = false;
+            return;
         }
-
-        if (pending_name != nullptr)
-            out[count++] = pending_name;
-        if (pending_dot != nullptr)
-            out[count++] = pending_dot;
-        pending_name = pending_dot = nullptr;
-        if (name_buf.len > 0)
-            initStringInfo(&name_buf); /* the emitted name keeps the old buffer */
-
-        if (skip_spaces && node->code == X_WHITESPACE)
-            continue;
-        out[count++] = copy_node(node);
+        if (is_dot(code, token) && !l->dot.present && l->name.present)
+        {
+            hold(&l->dot, code, token);
+            return;
+        }
+        if (code == X_IDENT && !l->name.present)
+        {
+            hold(&l->name, code, token);
+            l->joined = false;
+            return;
+        }
     }
-    if (pending_name != nullptr)
-        out[count++] = pending_name;
-    if (pending_dot != nullptr)
-        out[count++] = pending_dot;
 
-    state->nodes = out;
-    state->count = count;
-    state->next = 0;
-}
-
-/* Scans and parses the whole text; the list is allocated in the current memory context. */
-List *scan_tokens(text *str)
-{
-    char *source = text_to_cstring(str);
-    List *tokens = NIL;
-
-    token_scan_open(source);
-    if (token_list_parse(&tokens) != 0)
-        zarvik_sql_yyerror(&tokens, "bogus input");
-    token_scan_close();
-    return tokens;
+    put_held(l, &l->name);
+    put_held(l, &l->dot);
+    if (l->skip_spaces && code == X_WHITESPACE)
+        return;
+    put_row(l, code, token->start_pos, token->text, token->keycode, token->separator, token->mod);
 }
 
 TupleDesc listing_tupdesc()
@@ -169,76 +183,52 @@ TupleDesc listing_tupdesc()
     return tupdesc;
 }
 
-/* Copies at most size - 1 bytes of whole characters and a terminator. */
-void copy_clipped(char *dest, const char *src, int size)
+/*
+ * Scans the whole text into the store.  The grammar is a list of one or more tokens: a code
+ * outside the token codes, or no token at all, is a syntax error.
+ */
+void list_tokens(text *str, listing *l)
 {
-    const int len = static_cast<int>(strlen(src));
-    const int n = pg_mbcliplen(src, len, size - 1);
-
-    memcpy(dest, src, n);
-    dest[n] = '\0';
-}
-
-HeapTuple build_row(FuncCallContext *funcctx, listing_state *state, const token_node *node)
-{
-    char *values[NUM_COLUMNS];
-
-    snprintf(state->start_pos_buf, NUMBER_BUFFER_SIZE, "%d", node->start_pos);
-    values[0] = state->start_pos_buf;
-    values[1] = node->text != nullptr ? node->text : const_cast<char *>("");
-    values[2] = nullptr;
-    if (node->keycode != -1)
-    {
-        snprintf(state->keycode_buf, NUMBER_BUFFER_SIZE, "%d", node->keycode);
-        values[2] = state->keycode_buf;
-    }
-    copy_clipped(state->class_buf, node->class_name, CLASS_BUFFER_SIZE);
-    values[3] = state->class_buf;
-    values[4] = nullptr;
-    if (node->separator != nullptr)
-    {
-        copy_clipped(state->separator_buf, node->separator, TEXT_BUFFER_SIZE);
-        values[4] = state->separator_buf;
-    }
-    values[5] = nullptr;
-    if (node->mod != nullptr)
-    {
-        copy_clipped(state->mod_buf, node->mod, TEXT_BUFFER_SIZE);
-        values[5] = state->mod_buf;
-    }
-    return BuildTupleFromCStrings(funcctx->attinmeta, values);
-}
-
-void start_listing(FunctionCallInfo fcinfo)
-{
-    text *str = PG_GETARG_TEXT_PP(0);
-    const bool skip_spaces = PG_GETARG_BOOL(1);
-    const bool qualified_names = PG_GETARG_BOOL(2);
-
-    /* The scan's own allocations go once the list is copied. */
     MemoryContext scan_context = AllocSetContextCreate(CurrentMemoryContext, "plvlex scan",
                                                        ALLOCSET_DEFAULT_SIZES);
+    MemoryContext row_context = AllocSetContextCreate(scan_context, "plvlex row",
+                                                      ALLOCSET_SMALL_SIZES);
     MemoryContext caller_context = MemoryContextSwitchTo(scan_context);
-    List *tokens = scan_tokens(str);
+    char *source = text_to_cstring(str);
 
+    token_scan_open(source);
+    pfree(source);
+    initStringInfo(&l->name.text);
+    initStringInfo(&l->dot.text);
+    l->name.present = l->dot.present = false;
+    l->joined = false;
+
+    int64 tokens = 0;
+
+    for (;;)
+    {
+        const int code = token_scan_next();
+
+        if (code == 0)
+            break;
+        if (code < X_IDENT || code > X_OTHERS)
+            zarvik_sql_yyerror(nullptr, "syntax error");
+        tokens++;
+        MemoryContextSwitchTo(row_context);
+        take_token(l, code, &scan_value);
+        MemoryContextSwitchTo(scan_context);
+        MemoryContextReset(row_context);
+        /* A long text makes many tokens: let a cancel through. */
+        CHECK_FOR_INTERRUPTS();
+    }
+    if (tokens == 0)
+        zarvik_sql_yyerror(nullptr, "syntax error");
+
+    put_held(l, &l->name);
+    put_held(l, &l->dot);
+    token_scan_close();
     MemoryContextSwitchTo(caller_context);
-
-    FuncCallContext *funcctx = SRF_FIRSTCALL_INIT();
-    MemoryContext oldcontext = MemoryContextSwitchTo(funcctx->multi_call_memory_ctx);
-    listing_state *state = static_cast<listing_state *>(palloc(sizeof(listing_state)));
-
-    filter_tokens(tokens, skip_spaces, qualified_names, state);
     MemoryContextDelete(scan_context);
-
-    state->start_pos_buf = static_cast<char *>(palloc(NUMBER_BUFFER_SIZE));
-    state->keycode_buf = static_cast<char *>(palloc(NUMBER_BUFFER_SIZE));
-    state->class_buf = static_cast<char *>(palloc(CLASS_BUFFER_SIZE));
-    state->separator_buf = static_cast<char *>(palloc(TEXT_BUFFER_SIZE));
-    state->mod_buf = static_cast<char *>(palloc(TEXT_BUFFER_SIZE));
-
-    funcctx->attinmeta = TupleDescGetAttInMetadata(listing_tupdesc());
-    funcctx->user_fctx = state;
-    MemoryContextSwitchTo(oldcontext);
 }
 
 } /* namespace */
@@ -248,19 +238,34 @@ void start_listing(FunctionCallInfo fcinfo)
 ZARVIK_FUNCTION(plvlex_tokens)
 {
 #if ZARVIK_HAS_SQL_SCANNER
-    if (SRF_IS_FIRSTCALL())
-        start_listing(fcinfo);
+    ReturnSetInfo *rsinfo = reinterpret_cast<ReturnSetInfo *>(fcinfo->resultinfo);
 
-    FuncCallContext *funcctx = SRF_PERCALL_SETUP();
-    listing_state *state = static_cast<listing_state *>(funcctx->user_fctx);
+    if (rsinfo == nullptr || !IsA(rsinfo, ReturnSetInfo) ||
+        (rsinfo->allowedModes & SFRM_Materialize) == 0)
+        ereport(ERROR,
+                (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
+                 errmsg("set-valued function called in context that cannot accept a set")));
 
-    if (state->next < state->count)
-    {
-        HeapTuple tuple = build_row(funcctx, state, state->nodes[state->next++]);
+    text *str = PG_GETARG_TEXT_PP(0);
+    listing l;
 
-        SRF_RETURN_NEXT(funcctx, HeapTupleGetDatum(tuple));
-    }
-    SRF_RETURN_DONE(funcctx);
+    l.skip_spaces = PG_GETARG_BOOL(1);
+    l.qualified_names = PG_GETARG_BOOL(2);
+
+    /* The store and its row description outlive this call: they belong to the query. */
+    MemoryContext caller_context = MemoryContextSwitchTo(rsinfo->econtext->ecxt_per_query_memory);
+
+    l.tupdesc = listing_tupdesc();
+    l.store = tuplestore_begin_heap((rsinfo->allowedModes & SFRM_Materialize_Random) != 0, false,
+                                    work_mem);
+    MemoryContextSwitchTo(caller_context);
+
+    list_tokens(str, &l);
+
+    rsinfo->returnMode = SFRM_Materialize;
+    rsinfo->setResult = l.store;
+    rsinfo->setDesc = l.tupdesc;
+    return static_cast<Datum>(0);
 #else
     ereport(ERROR,
             (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),

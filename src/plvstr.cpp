@@ -58,13 +58,31 @@ inline int utf8_char_len(unsigned char c)
     return 1;
 }
 
+/* Bytes walked between interrupt checks in loops over a whole value. */
+constexpr int WALK_CHUNK = 1 << 20;
+
 int utf8_count(const char *p, int len)
 {
     int n = 0;
 
-    for (int i = 0; i < len; i++)
-        n += (static_cast<unsigned char>(p[i]) & 0xC0) != 0x80;
+    /* In chunks, so that the inner loop stays free of calls and a cancel still gets through. */
+    for (int done = 0; done < len; done += WALK_CHUNK)
+    {
+        int end = std::min(len - done, WALK_CHUNK);
+
+        if (done > 0)
+            CHECK_FOR_INTERRUPTS();
+        for (int i = 0; i < end; i++)
+            n += (static_cast<unsigned char>(p[done + i]) & 0xC0) != 0x80;
+    }
     return n;
+}
+
+/* Called with a walk's character count: every 2^20 characters a cancel gets through. */
+inline void walk_tick(int64 i)
+{
+    if ((i & (WALK_CHUNK - 1)) == 0)
+        CHECK_FOR_INTERRUPTS();
 }
 
 /* Characters in len bytes at p (bytes in single-byte encodings). */
@@ -80,6 +98,8 @@ int count_chars(const char *p, int len)
     for (int left = len; left > 0; n++)
     {
         int w = char_len(p, left);
+
+        walk_tick(n);
 
         p += w;
         left -= w;
@@ -103,7 +123,10 @@ int skip_chars(const char *p, int len, int chars, int *skipped)
     int i = 0;
 
     for (; i < chars && pos < len; i++)
+    {
+        walk_tick(i);
         pos += char_len(p + pos, len - pos);
+    }
     *skipped = i;
     return pos;
 }
@@ -120,29 +143,281 @@ text *copy_text(const char *p, int len)
 
 /* ---- instr ---- */
 
-/* First byte offset >= from where needle (nlen > 0 bytes) starts in hay, or -1. */
-int find_bytes(const char *hay, int hlen, int from, const char *needle, int nlen)
+/*
+ * Searching for a needle's bytes, forward or backward, at a cost linear in the haystack whatever
+ * the bytes are.  One search serves every occurrence a call asks for: it keeps its tables and
+ * state from one match to the next, so the n-th occurrence costs a single pass.
+ *
+ * Candidates are numbered in the direction of the search ("steps"): forward a step is the byte
+ * offset where the needle would start, backward it counts down from the last offset where the
+ * needle fits.  Haystack and needle are read through the same mapping, so every loop below
+ * serves both directions.
+ *
+ * A search begins with the way that needs no set-up and moves to the next one when its byte
+ * comparisons exceed a few per haystack byte covered:
+ *   first_byte  memchr for the needle's first byte, then memcmp: quickest on ordinary text;
+ *   skip        Horspool's skip table on the last byte of each window, as the server's strpos;
+ *   borders     Knuth-Morris-Pratt over the needle's border table: a bounded amount of work
+ *               per haystack byte however repetitive both are, and overlapping occurrences
+ *               cost nothing extra because the partial match carries over.
+ */
+enum class search_way
 {
-    const char first = needle[0];
+    first_byte,
+    skip,
+    borders
+};
 
-    while (hlen - from >= nlen)
+/* Comparisons allowed per byte covered, and once per way, before the next way is taken. */
+constexpr int64 SEARCH_COST_FACTOR = 4;
+constexpr int64 SEARCH_COST_SLACK = 4096;
+
+struct byte_search
+{
+    const char *hay;
+    const char *needle;
+    int hlen;
+    int nlen;         /* at least 1 */
+    int last;         /* hlen - nlen: the last step (and offset) where the needle fits */
+    bool backward;
+    search_way way;
+    int64 charged;    /* bytes of comparisons made since the current way began */
+    int base;         /* step at which it began */
+    int *borders;     /* borders: length of the longest proper border of each needle prefix */
+    int read;         /* borders: the next haystack byte to read, in steps */
+    int matched;      /* borders: needle bytes matched just before it */
+    uint32 turns;     /* loop turns, for interrupt checks */
+    int skip[256];    /* skip: shift of the window by its last byte */
+};
+
+inline unsigned char hay_at(const byte_search *s, int k)
+{
+    return static_cast<unsigned char>(s->backward ? s->hay[s->hlen - 1 - k] : s->hay[k]);
+}
+
+inline unsigned char needle_at(const byte_search *s, int k)
+{
+    return static_cast<unsigned char>(s->backward ? s->needle[s->nlen - 1 - k] : s->needle[k]);
+}
+
+/* Byte offset of the candidate at a step, and back (the mapping is its own inverse). */
+inline int step_offset(const byte_search *s, int step)
+{
+    return s->backward ? s->last - step : step;
+}
+
+inline bool matches_at(byte_search *s, int step)
+{
+    s->charged += s->nlen;
+    return memcmp(s->hay + step_offset(s, step), s->needle, s->nlen) == 0;
+}
+
+inline void search_tick(byte_search *s)
+{
+    if ((++s->turns & 0xFFFF) == 0)
+        CHECK_FOR_INTERRUPTS();
+}
+
+inline bool over_budget(const byte_search *s, int step)
+{
+    return s->charged > SEARCH_COST_FACTOR * (step - s->base) + 2 * static_cast<int64>(s->nlen) +
+                            SEARCH_COST_SLACK;
+}
+
+void search_init(byte_search *s, const char *hay, int hlen, const char *needle, int nlen,
+                 bool backward)
+{
+    s->hay = hay;
+    s->needle = needle;
+    s->hlen = hlen;
+    s->nlen = nlen;
+    s->last = hlen - nlen;
+    s->backward = backward;
+    s->way = search_way::first_byte;
+    s->charged = 0;
+    s->base = 0;
+    s->borders = nullptr;
+    s->read = 0;
+    s->matched = 0;
+    s->turns = 0;
+}
+
+/* Moves the search to the next way; the candidates before step are settled. */
+void escalate(byte_search *s, int step)
+{
+    s->charged = 0;
+    s->base = step;
+    if (s->way == search_way::first_byte)
     {
-        const void *hit = memchr(hay + from, first, hlen - from - nlen + 1);
-
-        if (hit == nullptr)
-            return -1;
-        int at = static_cast<int>(static_cast<const char *>(hit) - hay);
-
-        if (memcmp(hay + at + 1, needle + 1, nlen - 1) == 0)
-            return at;
-        from = at + 1;
+        s->way = search_way::skip;
+        for (int &shift : s->skip)
+            shift = s->nlen;
+        for (int k = 0; k < s->nlen - 1; k++)
+            s->skip[needle_at(s, k)] = s->nlen - 1 - k;
+        return;
     }
-    return -1;
+
+    s->way = search_way::borders;
+    s->borders = static_cast<int *>(palloc(sizeof(int) * s->nlen));
+    s->borders[0] = 0;
+    for (int q = 1; q < s->nlen; q++)
+    {
+        int t = s->borders[q - 1];
+
+        while (t > 0 && needle_at(s, q) != needle_at(s, t))
+            t = s->borders[t - 1];
+        if (needle_at(s, q) == needle_at(s, t))
+            t++;
+        s->borders[q] = t;
+    }
+    s->read = step;
+    s->matched = 0;
+}
+
+constexpr int SEARCH_NONE = -1;
+constexpr int SEARCH_ESCALATED = -2;
+
+int search_first_byte(byte_search *s, int step)
+{
+    const unsigned char first = needle_at(s, 0);
+
+    while (step <= s->last)
+    {
+        search_tick(s);
+        if (!s->backward)
+        {
+            const void *hit = memchr(s->hay + step, first, s->last - step + 1);
+
+            if (hit == nullptr)
+                return SEARCH_NONE;
+            step = static_cast<int>(static_cast<const char *>(hit) - s->hay);
+        }
+        else
+        {
+            /* The window's first byte in the search's direction is its last byte in memory. */
+            while (step <= s->last && hay_at(s, step) != first)
+                if ((++step & (WALK_CHUNK - 1)) == 0)
+                    CHECK_FOR_INTERRUPTS();
+            if (step > s->last)
+                return SEARCH_NONE;
+        }
+        if (s->nlen == 1)
+            return step;
+        if (over_budget(s, step))
+        {
+            escalate(s, step);
+            return SEARCH_ESCALATED;
+        }
+        if (matches_at(s, step))
+            return step;
+        step++;
+    }
+    return SEARCH_NONE;
+}
+
+int search_skip(byte_search *s, int step)
+{
+    const unsigned char last_byte = needle_at(s, s->nlen - 1);
+
+    while (step <= s->last)
+    {
+        search_tick(s);
+
+        unsigned char c = hay_at(s, step + s->nlen - 1);
+
+        if (c == last_byte)
+        {
+            if (over_budget(s, step))
+            {
+                escalate(s, step);
+                return SEARCH_ESCALATED;
+            }
+            if (matches_at(s, step))
+                return step;
+        }
+        step += s->skip[c];
+    }
+    return SEARCH_NONE;
+}
+
+int search_borders(byte_search *s, int step)
+{
+    /* The partial match must not begin before the first candidate wanted. */
+    while (s->matched > 0 && s->read - s->matched < step)
+        s->matched = s->borders[s->matched - 1];
+    if (s->read - s->matched < step)
+        s->read = step;
+
+    while (s->read < s->hlen)
+    {
+        search_tick(s);
+
+        unsigned char c = hay_at(s, s->read);
+
+        while (s->matched > 0 && c != needle_at(s, s->matched))
+            s->matched = s->borders[s->matched - 1];
+        if (c == needle_at(s, s->matched))
+            s->matched++;
+        s->read++;
+        if (s->matched == s->nlen)
+        {
+            s->matched = s->borders[s->nlen - 1];
+            return s->read - s->nlen;
+        }
+    }
+    return SEARCH_NONE;
+}
+
+/*
+ * Offset of the next occurrence: forward the first at or after offset `from`, backward the last
+ * at or before it; -1 when there is none.  Successive calls must move in the search's direction.
+ */
+int search_next(byte_search *s, int from)
+{
+    if (from < 0 || (!s->backward && from > s->last))
+        return -1;
+
+    int step = s->backward ? std::max(s->last - from, 0) : from;
+
+    if (step > s->last)
+        return -1;
+    for (;;)
+    {
+        int found;
+
+        switch (s->way)
+        {
+            case search_way::first_byte:
+                found = search_first_byte(s, step);
+                break;
+            case search_way::skip:
+                found = search_skip(s, step);
+                break;
+            default:
+                found = search_borders(s, step);
+                break;
+        }
+        if (found == SEARCH_NONE)
+            return -1;
+        if (found != SEARCH_ESCALATED)
+            return step_offset(s, found);
+        step = s->way == search_way::borders ? s->read : s->base;
+    }
+}
+
+/* First byte offset >= from where needle (nlen > 0 bytes) starts in hay, or -1. */
+[[maybe_unused]] int find_bytes(const char *hay, int hlen, int from, const char *needle, int nlen)
+{
+    byte_search s;
+
+    search_init(&s, hay, hlen, needle, nlen, false);
+    return search_next(&s, from);
 }
 
 int sb_instr(const char *hay, int hlen, const char *needle, int nlen, int start, int n)
 {
     int matches = 0;
+    byte_search s;
 
     if (start > 0)
     {
@@ -157,7 +432,8 @@ int sb_instr(const char *hay, int hlen, const char *needle, int nlen, int start,
 
             return at <= hlen ? static_cast<int>(at + 1) : 0;
         }
-        while ((from = find_bytes(hay, hlen, from, needle, nlen)) >= 0)
+        search_init(&s, hay, hlen, needle, nlen, false);
+        while ((from = search_next(&s, from)) >= 0)
         {
             if (++matches == n)
                 return from + 1;
@@ -166,9 +442,23 @@ int sb_instr(const char *hay, int hlen, const char *needle, int nlen, int start,
         return 0;
     }
 
-    for (int i = std::min(hlen + start, hlen - nlen); i >= 0; i--)
-        if (memcmp(hay + i, needle, nlen) == 0 && ++matches == n)
-            return i + 1;
+    int from = std::min(hlen + start, hlen - nlen);
+
+    if (from < 0)
+        return 0;
+    if (nlen == 0)
+    {
+        int64 at = static_cast<int64>(from) - n + 1;
+
+        return at >= 0 ? static_cast<int>(at + 1) : 0;
+    }
+    search_init(&s, hay, hlen, needle, nlen, true);
+    while ((from = search_next(&s, from)) >= 0)
+    {
+        if (++matches == n)
+            return from + 1;
+        from--;
+    }
     return 0;
 }
 
@@ -191,13 +481,14 @@ int mb_instr_forward(const char *hay, int hlen, const char *needle, int nlen, in
     }
 
     int matches = 0;
+    int at;
+    byte_search s;
 
+    search_init(&s, hay, hlen, needle, nlen, false);
     if (encoding_is_utf8())
     {
         /* A valid needle found byte-wise always starts at a character boundary. */
-        int at;
-
-        while ((at = find_bytes(hay, hlen, pos, needle, nlen)) >= 0)
+        while ((at = search_next(&s, pos)) >= 0)
         {
             index += utf8_count(hay + pos, at - pos);
             if (++matches == n)
@@ -208,20 +499,138 @@ int mb_instr_forward(const char *hay, int hlen, const char *needle, int nlen, in
         return 0;
     }
 
-    /* Fewer bytes than the needle left: no later candidate can match either. */
-    for (; hlen - pos >= nlen; index++)
+    /*
+     * Elsewhere the bytes of a needle may also appear inside a character: a hit counts only
+     * where the walk of the characters lands on it, otherwise the search goes on from the
+     * character after.
+     */
+    while ((at = search_next(&s, pos)) >= 0)
     {
-        if (memcmp(hay + pos, needle, nlen) == 0 && ++matches == n)
+        while (pos < at)
+        {
+            walk_tick(index);
+            pos += char_len(hay + pos, hlen - pos);
+            index++;
+        }
+        if (pos > at)
+            continue;
+        if (++matches == n)
             return static_cast<int>(index + 1);
         pos += char_len(hay + pos, hlen - pos);
+        index++;
     }
     return 0;
 }
 
 /*
- * The character-counting search.  Backward searches need every character's offset, so the
- * haystack's layout is built once; forward searches walk without a table.
+ * Where the characters of a multibyte value start.  UTF-8 tells by the byte itself; other
+ * encodings need one walk from the start, kept as one bit per byte.
  */
+struct char_starts
+{
+    const char *p;
+    int len;
+    uint8 *bits; /* nullptr in UTF-8 */
+};
+
+int char_starts_build(char_starts *cs, const char *p, int len)
+{
+    cs->p = p;
+    cs->len = len;
+    cs->bits = nullptr;
+    if (encoding_is_utf8())
+        return utf8_count(p, len);
+
+    cs->bits = static_cast<uint8 *>(palloc0(len / 8 + 1));
+
+    int n = 0;
+
+    for (int pos = 0; pos < len; n++)
+    {
+        walk_tick(n);
+        cs->bits[pos / 8] |= static_cast<uint8>(1 << (pos % 8));
+        pos += char_len(p + pos, len - pos);
+    }
+    return n;
+}
+
+inline bool char_starts_at(const char_starts *cs, int pos)
+{
+    if (cs->bits == nullptr)
+        return (static_cast<unsigned char>(cs->p[pos]) & 0xC0) != 0x80;
+    return (cs->bits[pos / 8] >> (pos % 8)) & 1;
+}
+
+/* Characters starting in [from, to). */
+int char_starts_between(const char_starts *cs, int from, int to)
+{
+    if (cs->bits == nullptr)
+        return utf8_count(cs->p + from, to - from);
+
+    int n = 0;
+
+    for (int pos = from; pos < to; pos++)
+        n += char_starts_at(cs, pos);
+    return n;
+}
+
+/*
+ * Backward search in a multibyte encoding.  The byte search runs from the first candidate
+ * down; each hit that starts a character gets its character number by counting the characters
+ * between it and the previous one, so the whole search walks the haystack a bounded number of
+ * times.
+ */
+int mb_instr_backward(const char *h, int hlen, const char *nd, int nlen, int start, int n)
+{
+    char_starts cs;
+    int chars = char_starts_build(&cs, h, hlen);
+    int64 first = std::min<int64>(static_cast<int64>(chars) + start, chars - count_chars(nd, nlen));
+
+    if (first < 0)
+        return 0;
+    if (nlen == 0)
+    {
+        /* Every candidate matches. */
+        int64 at = first - n + 1;
+
+        return at >= 0 ? static_cast<int>(at + 1) : 0;
+    }
+
+    /* Offset of character number first: count back from the end. */
+    int64 index = chars;
+    int offset = hlen;
+
+    while (index > first)
+    {
+        offset--;
+        if (char_starts_at(&cs, offset))
+        {
+            index--;
+            walk_tick(index);
+        }
+    }
+
+    byte_search s;
+    int matches = 0;
+    int at;
+    int from = offset;
+
+    search_init(&s, h, hlen, nd, nlen, true);
+    while ((at = search_next(&s, from)) >= 0)
+    {
+        if (char_starts_at(&cs, at))
+        {
+            index -= char_starts_between(&cs, at, offset);
+            offset = at;
+            if (++matches == n)
+                return static_cast<int>(index + 1);
+        }
+        from = at - 1;
+    }
+    return 0;
+}
+
+/* The character-counting search, forward or backward. */
 int mb_instr_scan(text *hay, text *needle, int start, int n)
 {
     const char *h = VARDATA_ANY(hay);
@@ -231,24 +640,7 @@ int mb_instr_scan(text *hay, text *needle, int start, int n)
 
     if (start > 0)
         return mb_instr_forward(h, hlen, nd, nlen, start, n);
-
-    int *offsets;
-    int chars = mb_char_layout(hay, nullptr, &offsets);
-    int nchars = count_chars(nd, nlen);
-    int matches = 0;
-
-    for (int i = std::min(chars + start, chars - nchars); i >= 0; i--)
-    {
-        int at = i < chars ? offsets[i] : hlen;
-
-        if (hlen - at >= nlen && memcmp(h + at, nd, nlen) == 0 && ++matches == n)
-        {
-            pfree(offsets);
-            return i + 1;
-        }
-    }
-    pfree(offsets);
-    return 0;
+    return mb_instr_backward(h, hlen, nd, nlen, start, n);
 }
 
 } // namespace
@@ -275,6 +667,7 @@ int mb_char_layout(text *str, char **lengths, int **offsets)
     {
         int w = char_len(p + s, len - s);
 
+        walk_tick(i);
         if (lens)
             lens[i] = static_cast<char>(w);
         if (offs)
@@ -396,12 +789,22 @@ inline bool is_white(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-/* Concatenates up to three texts into one new value. */
-text *concat3(text *a, text *b, text *c)
+/* The most data bytes a text value can hold: its header and data are one allocation. */
+constexpr Size MAX_TEXT_BYTES = MaxAllocSize - VARHDRSZ;
+
+/* Concatenates up to three texts into one new value; name is the SQL function, for the error. */
+text *concat3(text *a, text *b, text *c, const char *name)
 {
     int la = VARSIZE_ANY_EXHDR(a);
     int lb = VARSIZE_ANY_EXHDR(b);
     int lc = VARSIZE_ANY_EXHDR(c);
+
+    if (static_cast<Size>(la) + lb + lc > MAX_TEXT_BYTES)
+        ereport(ERROR,
+                (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
+                 errmsg("%s result is too long", name),
+                 errdetail("A text value holds at most %zu bytes.", MAX_TEXT_BYTES)));
+
     text *result = static_cast<text *>(palloc(VARHDRSZ + la + lb + lc));
     char *p = VARDATA(result);
 
@@ -523,6 +926,11 @@ ZARVIK_FUNCTION(plvstr_is_prefix_int64)
     PG_RETURN_BOOL(is_prefix_number<int64>(PG_GETARG_INT64(0), PG_GETARG_INT64(1)));
 }
 
+/*
+ * The characters from..to reversed.  Nothing is allocated but the result: the characters are
+ * walked forward and copied into it from its end, so any value the server can hold can be
+ * reversed.
+ */
 ZARVIK_FUNCTION(plvstr_rvrs)
 {
     if (PG_ARGISNULL(0))
@@ -532,9 +940,7 @@ ZARVIK_FUNCTION(plvstr_rvrs)
     const char *p = VARDATA_ANY(str);
     int bytes = VARSIZE_ANY_EXHDR(str);
     bool multibyte = mb_encoding_is_multibyte();
-    char *lengths = nullptr;
-    int *offsets = nullptr;
-    int len = multibyte ? mb_char_layout(str, &lengths, &offsets) : bytes;
+    int len = count_chars(p, bytes);
     int64 start = PG_ARGISNULL(1) ? 1 : PG_GETARG_INT32(1);
     int64 end;
 
@@ -559,22 +965,26 @@ ZARVIK_FUNCTION(plvstr_rvrs)
     if (to < from)
         PG_RETURN_TEXT_P(empty_text());
 
-    int first = static_cast<int>(from - 1);
-    int last = static_cast<int>(to - 1);
-    int out_bytes = multibyte ? offsets[last] + lengths[last] - offsets[first] : last - first + 1;
+    int count = static_cast<int>(to - from + 1);
+    int skipped;
+    int first = skip_chars(p, bytes, static_cast<int>(from - 1), &skipped);
+    int out_bytes = skip_chars(p + first, bytes - first, count, &skipped);
     text *result = static_cast<text *>(palloc(VARHDRSZ + out_bytes));
-    char *o = VARDATA(result);
+    char *o = VARDATA(result) + out_bytes;
 
-    for (int i = last; i >= first; i--)
-    {
-        if (multibyte)
+    if (!multibyte)
+        for (int i = 0; i < out_bytes; i++)
+            *--o = p[first + i];
+    else
+        for (int pos = first, i = 0; i < count; i++)
         {
-            memcpy(o, p + offsets[i], lengths[i]);
-            o += lengths[i];
+            int w = char_len(p + pos, bytes - pos);
+
+            walk_tick(i);
+            o -= w;
+            memcpy(o, p + pos, w);
+            pos += w;
         }
-        else
-            *o++ = p[i];
-    }
     SET_VARSIZE(result, VARHDRSZ + out_bytes);
     PG_RETURN_TEXT_P(result);
 }
@@ -708,8 +1118,9 @@ ZARVIK_FUNCTION(plvstr_swap)
     text *tail = mb_substring(str, clamp_int(start + oldlen), -1);
 
     if (start == 1)
-        PG_RETURN_TEXT_P(concat3(replace, tail, empty_text()));
-    PG_RETURN_TEXT_P(concat3(mb_substring(str, 1, static_cast<int>(start - 1)), replace, tail));
+        PG_RETURN_TEXT_P(concat3(replace, tail, empty_text(), "plvstr.swap"));
+    PG_RETURN_TEXT_P(
+        concat3(mb_substring(str, 1, static_cast<int>(start - 1)), replace, tail, "plvstr.swap"));
 }
 
 ZARVIK_FUNCTION(plvstr_betwn_i)
@@ -845,14 +1256,16 @@ bool is_kind(unsigned char c, int32 kind)
     return false; /* not reached */
 }
 
-void check_not_empty(text *str)
-{
-    if (VARSIZE_ANY_EXHDR(str) == 0)
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 errmsg("invalid parameter"),
-                 errdetail("Not allowed empty string.")));
-}
+/* A macro, so that the report names the function whose argument was refused. */
+#define check_not_empty(str)                                                                       \
+    do                                                                                              \
+    {                                                                                               \
+        if (VARSIZE_ANY_EXHDR(str) == 0)                                                            \
+            ereport(ERROR,                                                                          \
+                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),                                      \
+                     errmsg("invalid parameter"),                                                   \
+                     errdetail("Not allowed empty string.")));                                      \
+    } while (0)
 
 text *first_char(text *str)
 {

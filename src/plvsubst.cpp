@@ -7,6 +7,7 @@
  */
 #include "zarvik.h"
 
+#include <algorithm>
 #include <cstring>
 
 extern "C" {
@@ -59,6 +60,20 @@ void lookup_output(Oid elemtype, FunctionCallInfo fcinfo, element_output *out)
     fmgr_info_cxt(typoutput, &out->proc, fcinfo->flinfo->fn_mcxt);
 }
 
+/* The most data bytes a text value can hold: its header and data are one allocation. */
+constexpr Size MAX_TEXT_BYTES = MaxAllocSize - VARHDRSZ;
+
+/* Appends to the result, which must stay a text value. */
+void append_checked(StringInfo out, const char *bytes, Size len)
+{
+    if (static_cast<Size>(out->len) + len > MAX_TEXT_BYTES)
+        ereport(ERROR,
+                (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
+                 errmsg("plvsubst.string result is too long"),
+                 errdetail("A text value holds at most %zu bytes.", MAX_TEXT_BYTES)));
+    appendBinaryStringInfo(out, bytes, static_cast<int>(len));
+}
+
 /* The template filled from params (nullptr: no values), keyword kw. */
 text *plvsubst_string(text *template_in, ArrayType *params, text *kw, FunctionCallInfo fcinfo)
 {
@@ -79,33 +94,36 @@ text *plvsubst_string(text *template_in, ArrayType *params, text *kw, FunctionCa
                                 elem.typbyval, elem.typalign);
     }
 
-    char *lengths;
-    int *offsets;
-    int chars = mb_char_layout(template_in, &lengths, &offsets);
     const char *tp = VARDATA_ANY(template_in);
     int tlen = VARSIZE_ANY_EXHDR(template_in);
     const char *kp = VARDATA_ANY(kw);
     int klen = VARSIZE_ANY_EXHDR(kw);
-    int kchars = mb_char_count(kw);
+    bool multibyte = mb_encoding_is_multibyte();
     StringInfoData out;
     int used = 0;
+    int copied = 0; /* template bytes before this offset are in out already */
+    uint32 turns = 0;
 
     initStringInfo(&out);
-    for (int i = 0; i < chars; i++)
+    /* The template is walked a character at a time; the keyword matches at character starts. */
+    for (int at = 0; at <= tlen;)
     {
-        int at = offsets[i];
-
-        if (tlen - at < klen || memcmp(tp + at, kp, klen) != 0)
+        if ((++turns & 0xFFFF) == 0)
+            CHECK_FOR_INTERRUPTS();
+        if (at == tlen || tlen - at < klen || memcmp(tp + at, kp, klen) != 0)
         {
-            appendBinaryStringInfo(&out, tp + at, lengths[i]);
+            if (at == tlen)
+                break;
+            int w = multibyte ? std::min(pg_mblen(tp + at), tlen - at) : 1;
+
+            at += w;
             continue;
         }
 
         /*
-         * A substitution point.  The keyword's other characters are skipped; an empty keyword
-         * skips none, so every place consumes values until they run out.
+         * A substitution point.  The keyword's characters are skipped; an empty keyword skips
+         * none, so every place consumes values until they run out.
          */
-        i += kchars - 1;
         if (used >= items)
             ereport(ERROR,
                     (errcode(ERRCODE_SYNTAX_ERROR),
@@ -116,22 +134,24 @@ text *plvsubst_string(text *template_in, ArrayType *params, text *kw, FunctionCa
                                       elem.typalign);
 
         used++;
+        append_checked(&out, tp + copied, at - copied);
         if (isnull)
-            appendStringInfoString(&out, "NULL");
+            append_checked(&out, "NULL", 4);
         else
         {
             char *s = OutputFunctionCall(&elem.proc, value);
 
-            appendStringInfoString(&out, s);
+            append_checked(&out, s, strlen(s));
             pfree(s);
         }
+        at += klen;
+        copied = at;
     }
+    append_checked(&out, tp + copied, tlen - copied);
 
     text *result = cstring_to_text_with_len(out.data, out.len);
 
     pfree(out.data);
-    pfree(lengths);
-    pfree(offsets);
     return result;
 }
 

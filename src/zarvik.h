@@ -1,9 +1,11 @@
 /*
  * zarvik.h: the module's one internal header.
  *
- * It is the only place that includes the server's headers, and it declares what crosses module
- * lines: the settings variables, the shared-memory services used by pipes and alerts, and the
- * multibyte string primitives.  Nothing module-private belongs here.
+ * Every module includes it first.  It brings in the server headers that most modules need and
+ * declares what crosses module lines: the settings variables, the shared-memory services used by
+ * pipes and alerts, and the multibyte string primitives.  Nothing module-private belongs here: a
+ * module that needs further server headers includes them after this one, in an extern "C" block
+ * of its own.
  *
  * C++ inside the server: errors leave functions by longjmp, so code that can reach a server
  * call uses only trivially destructible types and memory from the server's memory contexts.

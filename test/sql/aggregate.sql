@@ -54,4 +54,23 @@ FROM (SELECT median(x) OVER w AS m, i FROM (SELECT g AS i, (g * 37) % 1500 AS x 
       WINDOW w AS (ORDER BY i)) a
 JOIN (SELECT i, (SELECT percentile_cont(0.5) WITHIN GROUP (ORDER BY (g * 37) % 1500)
                  FROM generate_series(1, i) g) AS p FROM generate_series(1, 1500) i) b USING (i);
+-- Frames that grow by whole peer groups of varying size (the heaps take a few values at a time,
+-- or the values are sorted again when many arrive) and a frame whose start moves, in float8 and
+-- float4, with duplicates and NaN; against percentile_cont over the same frame.
+CREATE TABLE agg_window AS
+SELECT g AS i, (g * 7) / 9 AS k,
+       CASE WHEN g % 97 = 0 THEN 'NaN'::float8 ELSE ((g * 7919) % 1201) / 2.0 END AS x
+FROM generate_series(1, 2000) g;
+SELECT count(*) AS rows,
+       count(*) FILTER (WHERE grow8 IS DISTINCT FROM ref_grow) AS grow8_mismatches,
+       count(*) FILTER (WHERE grow4 IS DISTINCT FROM ref_grow::float4) AS grow4_mismatches,
+       count(*) FILTER (WHERE moving8 IS DISTINCT FROM ref_moving) AS moving8_mismatches
+FROM (SELECT i, median(x) OVER (ORDER BY k) AS grow8, median(x::float4) OVER (ORDER BY k) AS grow4,
+             median(x) OVER (ORDER BY i ROWS BETWEEN 40 PRECEDING AND CURRENT ROW) AS moving8
+      FROM agg_window) w
+JOIN LATERAL (SELECT (SELECT percentile_cont(0.5) WITHIN GROUP (ORDER BY x) FROM agg_window a
+                      WHERE a.k <= (SELECT k FROM agg_window b WHERE b.i = w.i)) AS ref_grow,
+                     (SELECT percentile_cont(0.5) WITHIN GROUP (ORDER BY x) FROM agg_window a
+                      WHERE a.i BETWEEN w.i - 40 AND w.i) AS ref_moving) r ON true;
+DROP TABLE agg_window;
 DROP TABLE agg_sets;

@@ -1,6 +1,10 @@
 -- Padding by display width, length of blank-padded strings, number and text conversions,
 -- full-width forms.
 LOAD 'zarvik';
+\set ECHO none
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
+\i :helpers
+\set ECHO all
 
 -- Padding: fill cycles, over-long strings are cut to their leftmost characters, the width is
 -- clamped to 0..4000, an empty fill gives an empty string.  "|" marks the ends.
@@ -26,6 +30,15 @@ SELECT oracle.lpad('a', 4, E'x\u0301') = E'x\u0301x\u0301xa' AS mixed;
 SELECT oracle.lpad(E'\t', 5, '') = E'\t' AS lpad_tab,
        oracle.rpad(E'\t\n\r', -2, '') = E'\t\n\r' AS rpad_controls,
        oracle.lpad(chr(1), 2147483647, '') = chr(1) AS lpad_wide;
+-- Whole passes over the fill are counted rather than walked; a control character (-1 column)
+-- lets a pass reach further than its net width, and a wide character at the end may not fit.
+SELECT oracle.lpad('', 7, E'xy\x01') = repeat(E'xy\x01', 5) || 'xy' AS counted_passes,
+       oracle.rpad('', 6, E'a日\x01') = repeat(E'a日\x01', 2) || 'a ' AS wide_at_end,
+       oracle.lpad('a', 9, E'abc\x01') = repeat(E'abc\x01', 3) || 'aba' AS net_two_columns;
+-- Zero-width characters make a fill of many bytes per column: a result beyond the largest text
+-- value is refused before anything is allocated.
+SELECT * FROM zk_error($$SELECT oracle.lpad('a', 4000, repeat(E'\u0301', 300000) || 'x')$$);
+SELECT * FROM zk_error($$SELECT oracle.rpad('a', 4000, repeat(E'\u0301', 300000) || 'x')$$);
 
 -- Length of a blank-padded string counts its trailing blanks, in characters.
 SELECT oracle.length('ab   '::char(5)) AS ascii, oracle.length('日本 '::char(4)) AS wide,
@@ -35,6 +48,10 @@ SELECT oracle.length('ab   '::char(5)) AS ascii, oracle.length('日本 '::char(4
 SELECT oracle.to_char(-42) AS int4, oracle.to_char(9007199254740993::int8) AS int8,
        oracle.to_char(1.5::float4) AS float4, oracle.to_char(1.5::float8) AS float8,
        oracle.to_char(-0.125::float8) AS negative;
+-- Infinities and NaN as the server writes them, so that the text reads back as the same value.
+SELECT v, oracle.to_char(v) AS float8, oracle.to_char(v::float4) AS float4,
+       oracle.to_char(v)::float8 = v AS reads_back
+FROM (VALUES ('Infinity'::float8), ('-Infinity'), ('NaN')) AS t(v);
 SELECT n, oracle.to_char(n) FROM (VALUES (1.500), (2.000), (100), (0.0), (-10.10), (1e-3)) AS t(n);
 
 -- Timestamps: the server's text unless zarvik.nls_date_format holds a format.
@@ -60,3 +77,6 @@ SELECT oracle.to_multi_byte(ascii) AS multi,
        oracle.to_single_byte(oracle.to_multi_byte(ascii)) = ascii AS round_trip
 FROM (VALUES ('Hello, World! "quoted" ''single'' `grave` \ ~ {|} [^_] 0-9 @#$%&*+/:;<=>?')) AS t(ascii);
 SELECT oracle.to_multi_byte('é日x') AS multi, oracle.to_single_byte('é日ｘ') AS single;
+-- Three bytes for every ASCII byte: 360 MB of ASCII would need more than a text value holds,
+-- which is measured and refused before the result is allocated.
+SELECT * FROM zk_error($$SELECT oracle.to_multi_byte(repeat('a', 360000000))$$);

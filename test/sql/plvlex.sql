@@ -132,6 +132,9 @@ SELECT * FROM plvlex.tokens('abc <<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<
 
 -- Strict: NULL in, nothing out.
 SELECT count(*) FROM plvlex.tokens(NULL, true, false);
+-- Two listings side by side in one select list, and one per row of a join: each has its own scan.
+SELECT (plvlex.tokens('a.b c', true, true)).token AS first, (plvlex.tokens('x  y', false, false)).token AS second;
+SELECT s, t.token FROM (VALUES ('select 1'), ('a."B".c')) v(s), LATERAL plvlex.tokens(s, true, true) t;
 
 DROP FUNCTION lex(text, bool, bool);
 DROP TABLE lex_scanned, lex_gram_tokens, lex_keywords, lex_headers;

@@ -42,6 +42,40 @@ SELECT oracle.instr('a€', '€€', 1, 1), oracle.instr('a€', '€€', 0, 1
 SELECT * FROM zk_error($$SELECT oracle.instr('', 'a', 1, 0)$$);
 SELECT * FROM zk_error($$SELECT oracle.instr('abc', 'a', 1, -1)$$);
 
+-- Repetitive haystacks and needles, where a comparison at every candidate would cost length
+-- times length: single late matches, a needle that differs only in its first byte, and runs
+-- of overlapping occurrences, forward, backward and n-th, in one- and two-byte characters.
+-- Checked against every occurrence found with substr.
+CREATE FUNCTION pg_temp.occurrences(h text, nd text) RETURNS int[] LANGUAGE sql AS $$
+    SELECT coalesce(array_agg(i ORDER BY i), '{}') FROM generate_series(1, length(h) - length(nd) + 1) i
+    WHERE substr(h, i, length(nd)) = nd $$;
+CREATE FUNCTION pg_temp.nth_occurrence(occ int[], h text, nd text, st int, n int) RETURNS int
+LANGUAGE sql AS $$
+    SELECT coalesce(CASE WHEN st > 0
+        THEN (SELECT o FROM unnest(occ) o WHERE o >= st ORDER BY o OFFSET n - 1 LIMIT 1)
+        ELSE (SELECT o FROM unnest(occ) o WHERE o <= least(length(h) + st, length(h) - length(nd)) + 1
+              ORDER BY o DESC OFFSET n - 1 LIMIT 1) END, 0) $$;
+WITH c(label, h, nd) AS (VALUES
+        ('late match', repeat('a', 5000) || 'b', repeat('a', 200) || 'b'),
+        ('first byte differs', repeat('a', 2500) || 'b' || repeat('a', 2500), 'b' || repeat('a', 200)),
+        ('overlapping', repeat('ab', 2500), repeat('ab', 100) || 'a'),
+        ('two-byte late match', repeat('éa', 800) || 'ë', repeat('éa', 50) || 'ë'),
+        ('two-byte first differs', repeat('é', 800) || 'ë' || repeat('é', 800), 'ë' || repeat('é', 100)),
+        ('two-byte overlapping', repeat('éa', 800), repeat('éa', 50) || 'é')),
+     o AS (SELECT label, h, nd, pg_temp.occurrences(h, nd) AS occ FROM c)
+SELECT label, cardinality(occ) AS occurrences,
+       count(*) FILTER (WHERE oracle.instr(h, nd, st, n) <> pg_temp.nth_occurrence(occ, h, nd, st, n))
+           AS mismatches
+FROM o, unnest(ARRAY[1, 2, 1000, 0, -1, -1000]) st,
+     unnest(ARRAY[1, 2, 50, greatest(cardinality(occ), 1), cardinality(occ) + 1]) n
+GROUP BY label, occ ORDER BY label;
+
+-- A value of more than 256 MB in two-byte characters: reversing part of it and searching it
+-- backward need no table of its characters' offsets (which would exceed the largest allocation).
+WITH v AS MATERIALIZED (SELECT repeat('é', 134300000) || 'xy' AS s)
+SELECT plvstr.rvrs(s, -1, -3) AS tail_reversed, oracle.instr(s, 'é', -1) AS last_e,
+       oracle.instr(s, 'éx', 0, 1) AS backward_from_end FROM v;
+
 -- Long values are compressed or stored out of line; negative starts and backward searches read
 -- them whole.
 CREATE TABLE plvstr_long (s text);
