@@ -405,15 +405,6 @@ int search_next(byte_search *s, int from)
     }
 }
 
-/* First byte offset >= from where needle (nlen > 0 bytes) starts in hay, or -1. */
-[[maybe_unused]] int find_bytes(const char *hay, int hlen, int from, const char *needle, int nlen)
-{
-    byte_search s;
-
-    search_init(&s, hay, hlen, needle, nlen, false);
-    return search_next(&s, from);
-}
-
 int sb_instr(const char *hay, int hlen, const char *needle, int nlen, int start, int n)
 {
     int matches = 0;
