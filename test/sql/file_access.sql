@@ -168,6 +168,7 @@ SET client_min_messages = warning;
 CREATE EXTENSION zarvik VERSION '1.0';
 INSERT INTO utl_file.utl_file_dir VALUES ('/srv/files'), (''), ('data'), (NULL);
 \set VERBOSITY default
+\set SHOW_CONTEXT never
 ALTER EXTENSION zarvik UPDATE TO '1.1';
 DELETE FROM utl_file.utl_file_dir WHERE dir IS NULL OR dir NOT LIKE '/%';
 ALTER EXTENSION zarvik UPDATE TO '1.1';

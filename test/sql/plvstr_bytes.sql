@@ -10,17 +10,17 @@ RESET client_min_messages;
 \set ECHO all
 SET search_path = public, oracle, pg_catalog;
 
--- 'aé€😀b': a (1 byte), é (2), € (3), 😀 (4), b (1): 11 bytes.
-SELECT lengthb('aé€😀b') AS bytes, lengthb('') AS empty, lengthb(repeat('é', 5000)) AS long;
+-- 'aé€𝄞b': a (1 byte), é (2), € (3), 𝄞 (4), b (1): 11 bytes.
+SELECT lengthb('aé€𝄞b') AS bytes, lengthb('') AS empty, lengthb(repeat('é', 5000)) AS long;
 
 -- substrb: whole characters are copied, each byte of a character the range cuts at either end
 -- becomes a space, so the result is exactly the bytes asked for and valid text.
-SELECT start, len, '[' || substrb('aé€😀b', start, len) || ']' AS part,
-       lengthb(substrb('aé€😀b', start, len)) AS bytes
+SELECT start, len, '[' || substrb('aé€𝄞b', start, len) || ']' AS part,
+       lengthb(substrb('aé€𝄞b', start, len)) AS bytes
 FROM (VALUES (1, 11), (1, 3), (2, 2), (3, 1), (3, 4), (4, 3), (5, 3), (5, 5), (6, 5), (7, 3),
              (8, 4), (2, 100), (11, 1), (12, 1), (0, 2), (-1, 1), (-5, 4), (-6, 2), (-11, 2),
              (-12, 2), (1, 0), (1, -1)) v(start, len);
-SELECT start, '[' || substrb('aé€😀b', start) || ']' AS rest
+SELECT start, '[' || substrb('aé€𝄞b', start) || ']' AS rest
 FROM (VALUES (1), (3), (7), (-2), (-5), (-100)) v(start);
 -- Every range of the string gives exactly the bytes asked for, each one the original byte at
 -- its place or a space.
@@ -29,13 +29,13 @@ SELECT count(*) AS ranges,
        count(*) FILTER (WHERE EXISTS (
            SELECT FROM generate_series(0, lengthb(p) - 1) k
            WHERE get_byte(convert_to(p, 'UTF8'), k)
-                 NOT IN (32, get_byte(convert_to('aé€😀b', 'UTF8'), s - 1 + k)))) AS moved_bytes
-FROM generate_series(1, 11) s, generate_series(1, 12) l, LATERAL (SELECT substrb('aé€😀b', s, l) AS p) x;
+                 NOT IN (32, get_byte(convert_to('aé€𝄞b', 'UTF8'), s - 1 + k)))) AS moved_bytes
+FROM generate_series(1, 11) s, generate_series(1, 12) l, LATERAL (SELECT substrb('aé€𝄞b', s, l) AS p) x;
 
 -- instrb: byte positions; searching as instr does (start <= 0 searches backward).
-SELECT patt, start, nth, instrb('aé€😀bé€', patt, start, nth) AS pos
+SELECT patt, start, nth, instrb('aé€𝄞bé€', patt, start, nth) AS pos
 FROM (VALUES ('é', 1, 1), ('é', 1, 2), ('€', 1, 1), ('€', 5, 1), ('€', 1, 2), ('b', 1, 1),
-             ('é', -1, 1), ('é', 0, 2), ('😀', 1, 1), ('x', 1, 1), ('', 3, 1)) v(patt, start, nth);
+             ('é', -1, 1), ('é', 0, 2), ('𝄞', 1, 1), ('x', 1, 1), ('', 3, 1)) v(patt, start, nth);
 SELECT instrb('abcabc', 'c') AS two_args, instrb('abcabc', 'c', 4) AS three_args;
 SELECT * FROM zk_error($$SELECT oracle.instrb('abc', 'b', 1, 0)$$);
 

@@ -75,7 +75,11 @@ SELECT 'no comment', pg_describe_object(m.classid, m.objid, 0)
 FROM members m
 WHERE (m.classid IN ('pg_namespace'::regclass, 'pg_class'::regclass)
        OR (m.classid = 'pg_type'::regclass
-           AND (SELECT typtype FROM pg_type WHERE oid = m.objid) IN ('b', 'd', 'e', 'r', 'c')))
+           AND (SELECT typtype FROM pg_type WHERE oid = m.objid) IN ('b', 'd', 'e', 'r', 'c')
+           -- array types and the row types of tables and views go with what they belong to
+           AND NOT EXISTS (SELECT FROM pg_type a WHERE a.typarray = m.objid)
+           AND NOT EXISTS (SELECT FROM pg_type t JOIN pg_class c ON c.oid = t.typrelid
+                           WHERE t.oid = m.objid AND c.relkind <> 'c')))
   AND obj_description(m.objid, m.classid::regclass::name) IS NULL
 ORDER BY 1, 2;
 
