@@ -203,17 +203,10 @@ void list_tokens(text *str, listing *l)
     l->name.present = l->dot.present = false;
     l->joined = false;
 
-    int64 tokens = 0;
+    int64 taken = 0;
 
-    for (;;)
+    for (int code; (code = token_list_next(&taken)) != 0;)
     {
-        const int code = token_scan_next();
-
-        if (code == 0)
-            break;
-        if (code < X_IDENT || code > X_OTHERS)
-            zarvik_sql_yyerror(nullptr, "syntax error");
-        tokens++;
         MemoryContextSwitchTo(row_context);
         take_token(l, code, &scan_value);
         MemoryContextSwitchTo(scan_context);
@@ -221,8 +214,6 @@ void list_tokens(text *str, listing *l)
         /* A long text makes many tokens: let a cancel through. */
         CHECK_FOR_INTERRUPTS();
     }
-    if (tokens == 0)
-        zarvik_sql_yyerror(nullptr, "syntax error");
 
     put_held(l, &l->name);
     put_held(l, &l->dot);

@@ -1,9 +1,9 @@
 /*
  * token_grammar.cpp: the token grammar of PLVlex, and the key word token table of the scanner.
  *
- * The grammar is a list: one or more tokens, each turned into a token_node, in input order.
- * It is a loop over the scanner rather than a generated parser; it accepts exactly the token
- * codes X_IDENT to X_OTHERS, and needs at least one token.
+ * The grammar is a list: one or more tokens, in input order.  It is a step over the scanner
+ * rather than a generated parser; it accepts exactly the token codes X_IDENT to X_OTHERS, and
+ * needs at least one token.
  *
  * Key codes of key words are not kept here: the scanner takes them from the server's own table
  * (zarvik_keyword_token in compat.h).
@@ -18,25 +18,6 @@ constexpr const char *CLASS_NAMES[] = {
     "IDENT", "NCONST", "SCONST", "OP", "PARAM", "COMMENT", "WHITESPACE", "KEYWORD", "OTHERS",
 };
 
-char *copy_or_null(const char *str)
-{
-    return str != nullptr ? pstrdup(str) : nullptr;
-}
-
-token_node *make_node(int code)
-{
-    token_node *node = static_cast<token_node *>(palloc(sizeof(token_node)));
-
-    node->code = code;
-    node->text = copy_or_null(scan_value.text);
-    node->keycode = scan_value.keycode;
-    node->start_pos = scan_value.start_pos;
-    node->separator = copy_or_null(scan_value.separator);
-    node->mod = scan_value.mod;
-    node->class_name = token_class_name(code);
-    return node;
-}
-
 } /* namespace */
 
 const char *token_class_name(int code)
@@ -46,27 +27,20 @@ const char *token_class_name(int code)
     return CLASS_NAMES[code - X_IDENT];
 }
 
-int token_list_parse(List **result)
+int token_list_next(int64 *taken)
 {
-    List *elements = NIL;
+    const int code = token_scan_next();
 
-    for (;;)
+    if (code == 0)
     {
-        const int code = token_scan_next();
-
-        if (code == 0)
-            break;
-        if (code < X_IDENT || code > X_OTHERS)
-            zarvik_sql_yyerror(result, "syntax error");
-        elements = lappend(elements, make_node(code));
-        /* A long text makes many tokens: let a cancel through. */
-        CHECK_FOR_INTERRUPTS();
+        if (*taken == 0)
+            zarvik_sql_yyerror(nullptr, "syntax error");
+        return 0;
     }
-
-    if (elements == NIL)
-        zarvik_sql_yyerror(result, "syntax error");
-    *result = elements;
-    return 0;
+    if (code < X_IDENT || code > X_OTHERS)
+        zarvik_sql_yyerror(nullptr, "syntax error");
+    (*taken)++;
+    return code;
 }
 
 #endif /* ZARVIK_HAS_SQL_SCANNER */

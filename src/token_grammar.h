@@ -43,20 +43,13 @@ void token_scan_open(const char *str);
 int token_scan_next();
 void token_scan_close();
 
-/* One token of the list built by token_list_parse, in the memory context current at the parse. */
-struct token_node
-{
-    int32 code;
-    char *text;
-    int32 keycode;
-    int32 start_pos;
-    char *separator;
-    const char *mod;
-    const char *class_name;
-};
-
-/* Collects every token of the open scan into a List of token_node; 0 on success. */
-int token_list_parse(List **result);
+/*
+ * The token list of the open scan, one token at a time, so that a listing can emit each row as
+ * it is scanned: the next token code (its value in scan_value), 0 after the last.  Raises 42601
+ * "syntax error" for a code outside X_IDENT to X_OTHERS and for a text without any token.
+ * *taken counts the tokens returned so far; start it at 0.
+ */
+int token_list_next(int64 *taken);
 
 /*
  * Raises ERROR 42601 with the message followed by the text of the current token ("at or near")
