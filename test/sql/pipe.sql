@@ -66,7 +66,7 @@ SELECT dbms_pipe.reset_buffer();
 SELECT dbms_pipe.pack_message(repeat('x', 7000)), dbms_pipe.send_message('zk_big', 0);
 SELECT dbms_pipe.receive_message('zk_big', 0), length(dbms_pipe.unpack_message_text());
 
--- Implicit pipes: a receive with nothing to take leaves an empty pipe; messages come out in
+-- Implicit pipes: a receive with nothing to take leaves no pipe behind; messages come out in
 -- sending order; the pipe goes with its last message.
 SELECT dbms_pipe.receive_message('zk_implicit', 0) AS timed_out;
 SELECT * FROM dbms_pipe.db_pipes ORDER BY name;
@@ -86,7 +86,7 @@ SELECT * FROM dbms_pipe.db_pipes ORDER BY name;
 SELECT dbms_pipe.receive_message('zk_explicit'), dbms_pipe.receive_message('zk_explicit');
 SELECT * FROM dbms_pipe.db_pipes ORDER BY name;
 SELECT * FROM zk_error($$SELECT dbms_pipe.create_pipe('zk_explicit')$$);
-SELECT dbms_pipe.receive_message('zk_implicit', 0) AS timed_out;
+SELECT dbms_pipe.send_message('zk_implicit', 0) AS sent;
 SELECT * FROM zk_error($$SELECT dbms_pipe.create_pipe('zk_implicit', 5, false)$$);
 
 -- Limits: a given limit is kept as is up to 32767 and clamped above; a send only raises it.
