@@ -67,7 +67,7 @@ struct alert_event
 {
     char *name;                  /* pool string */
     uint8 registered_capacity;   /* slots in registered_sessions: 0, 16, 32, ... 240 */
-    uint8 name_encoding;         /* of the database that registered it first */
+    uint8 name_encoding;         /* region_name_encoding() of the first registering database */
     int32 *registered_sessions;  /* pool array of session numbers, -1 marks a free slot */
     int32 registered_count;      /* slots holding a session */
     pending_alert *pending;      /* oldest first */
@@ -224,7 +224,7 @@ alert_event *find_event(const text *name, bool create, int *event_index)
         if (ev->name == nullptr)
         {
             ev->name = ora_scstring(name);
-            ev->name_encoding = static_cast<uint8>(GetDatabaseEncoding());
+            ev->name_encoding = static_cast<uint8>(region_name_encoding());
             ev->registered_capacity = 0;
             ev->registered_sessions = nullptr;
             ev->pending = nullptr;
@@ -976,7 +976,7 @@ text *trigger_value(HeapTuple tuple, TupleDesc tupdesc, int column)
 
 ZARVIK_FUNCTION(dbms_alert_register)
 {
-    text *name = PG_GETARG_TEXT_PP(0);
+    text *name = region_name(PG_GETARG_TEXT_PP(0));
 
     arm_exit_cleanup();
     lock_region_or_fail();
@@ -987,7 +987,7 @@ ZARVIK_FUNCTION(dbms_alert_register)
 
 ZARVIK_FUNCTION(dbms_alert_remove)
 {
-    text *name = PG_GETARG_TEXT_PP(0);
+    text *name = region_name(PG_GETARG_TEXT_PP(0));
     int event_index;
     text *unused;
 
@@ -1014,7 +1014,7 @@ ZARVIK_FUNCTION(dbms_alert_waitone)
     if (PG_ARGISNULL(0))
         raise_null_event_name();
 
-    text *name = PG_GETARG_TEXT_PP(0);
+    text *name = region_name(PG_GETARG_TEXT_PP(0));
     text *message = nullptr;
     double timeout = wait_timeout(fcinfo, 1);
 
@@ -1110,7 +1110,7 @@ ZARVIK_FUNCTION(dbms_alert_defered_signal)
     text *message = trigger_value(row, tupdesc, message_column);
 
     arm_transaction_callbacks();
-    record_signal(event, message);
+    record_signal(region_name(event), message);
 
     /* The row is spent: remove it from the very table the trigger fired on. */
     const char *table = quote_qualified_identifier(get_namespace_name(RelationGetNamespace(rel)),

@@ -368,7 +368,7 @@ struct pipe_entry
 {
     bool in_use;
     bool is_explicit;        /* made by create_pipe; implicit pipes vanish when emptied */
-    uint8 name_encoding;     /* encoding of the database that named the pipe */
+    uint8 name_encoding;     /* region_name_encoding() of the database that named the pipe */
     uint8 unused;
     int16 receivers_waiting; /* receives waiting on this pipe now */
     uint16 incarnation;      /* counts the uses of this slot, so a waiter knows its pipe */
@@ -506,7 +506,7 @@ pipe_entry *find_pipe(const text *name, bool *created, bool only_check,
         if (p->in_use)
             continue;
         p->name = ora_scstring(name);
-        p->name_encoding = static_cast<uint8>(GetDatabaseEncoding());
+        p->name_encoding = static_cast<uint8>(region_name_encoding());
         p->owner_name = nullptr;
         p->owner_id = NO_OWNER;
         p->queue = nullptr;
@@ -794,7 +794,7 @@ struct pipe_listing
 ZARVIK_FUNCTION(dbms_pipe_send_message)
 {
     CHECK_PIPENAME();
-    text *name = PG_GETARG_TEXT_PP(0);
+    text *name = region_name(PG_GETARG_TEXT_PP(0));
     int32 timeout = timeout_argument(fcinfo, 1);
     bool limit_given = !PG_ARGISNULL(2);
     int16 limit = limit_given ? clamp_limit(PG_GETARG_INT32(2)) : -1;
@@ -818,7 +818,7 @@ ZARVIK_FUNCTION(dbms_pipe_send_message)
 ZARVIK_FUNCTION(dbms_pipe_receive_message)
 {
     CHECK_PIPENAME();
-    text *name = PG_GETARG_TEXT_PP(0);
+    text *name = region_name(PG_GETARG_TEXT_PP(0));
     int32 timeout = timeout_argument(fcinfo, 1);
     message_header *message = nullptr;
 
@@ -869,7 +869,7 @@ ZARVIK_FUNCTION(dbms_pipe_create_pipe)
     int16 limit = PG_ARGISNULL(1) ? -1 : clamp_limit(PG_GETARG_INT32(1));
     bool is_private = !PG_ARGISNULL(2) && PG_GETARG_BOOL(2);
 
-    create_pipe(PG_GETARG_TEXT_PP(0), limit, is_private);
+    create_pipe(region_name(PG_GETARG_TEXT_PP(0)), limit, is_private);
     PG_RETURN_VOID();
 }
 
@@ -878,26 +878,26 @@ ZARVIK_FUNCTION(dbms_pipe_create_pipe_2)
     CHECK_PIPENAME();
     int16 limit = PG_ARGISNULL(1) ? -1 : clamp_limit(PG_GETARG_INT32(1));
 
-    create_pipe(PG_GETARG_TEXT_PP(0), limit, false);
+    create_pipe(region_name(PG_GETARG_TEXT_PP(0)), limit, false);
     PG_RETURN_VOID();
 }
 
 ZARVIK_FUNCTION(dbms_pipe_create_pipe_1)
 {
     CHECK_PIPENAME();
-    create_pipe(PG_GETARG_TEXT_PP(0), -1, false);
+    create_pipe(region_name(PG_GETARG_TEXT_PP(0)), -1, false);
     PG_RETURN_VOID();
 }
 
 ZARVIK_FUNCTION(dbms_pipe_purge)
 {
-    purge_or_remove(PG_GETARG_TEXT_PP(0), false);
+    purge_or_remove(region_name(PG_GETARG_TEXT_PP(0)), false);
     PG_RETURN_VOID();
 }
 
 ZARVIK_FUNCTION(dbms_pipe_remove_pipe)
 {
-    purge_or_remove(PG_GETARG_TEXT_PP(0), true);
+    purge_or_remove(region_name(PG_GETARG_TEXT_PP(0)), true);
     PG_RETURN_VOID();
 }
 

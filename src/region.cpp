@@ -407,3 +407,21 @@ ZARVIK_FUNCTION(dbms_pipe_region_usage)
     bool nulls[10] = {};
     PG_RETURN_DATUM(HeapTupleGetDatum(heap_form_tuple(desc, values, nulls)));
 }
+
+int region_name_encoding()
+{
+    return GetDatabaseEncoding() == PG_SQL_ASCII ? PG_SQL_ASCII : PG_UTF8;
+}
+
+text *region_name(text *name)
+{
+    int encoding = GetDatabaseEncoding();
+    if (encoding == PG_SQL_ASCII || encoding == PG_UTF8)
+        return name;
+
+    int size = static_cast<int>(VARSIZE_ANY_EXHDR(name));
+    char *terminated = pnstrdup(VARDATA_ANY(name), size);
+    char *converted = reinterpret_cast<char *>(pg_do_encoding_conversion(
+        reinterpret_cast<unsigned char *>(terminated), size, encoding, PG_UTF8));
+    return cstring_to_text(converted);
+}

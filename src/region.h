@@ -148,6 +148,14 @@ bool region_wait(double timeout_seconds, region_wait_kind kind, Attempt attempt)
 /* The bytes as a text of this database; ERROR 22021 when that cannot be done. */
 text *text_in_database_encoding(const char *data, int size, int source_encoding);
 
+/*
+ * Names (of pipes and events) are kept in one encoding so that sessions of all databases find
+ * them: UTF8, or the bytes as they are from a SQL_ASCII database.  region_name gives a name of
+ * this database in that form, region_name_encoding the encoding it is then in.
+ */
+text *region_name(text *name);
+int region_name_encoding();
+
 /* ---- The block pool (shmmc.cpp); every call expects the region lock to be held ---- */
 
 void *alloc_block(Size size);           /* null when nothing fits; ERROR 53200 when too large */
