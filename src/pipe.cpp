@@ -447,10 +447,16 @@ int name_channel(const text *name)
     return region_name_channel(VARDATA_ANY(name), VARSIZE_ANY_EXHDR(name));
 }
 
-/* Frees the slot (freeing the name wakes whoever waits for a slot or pool space). */
-void release_entry(pipe_entry *p)
+/*
+ * Frees the slot; freeing the name wakes whoever waits for a slot or pool space, unless the
+ * slot was only just taken by the caller's own failed attempt (unused).
+ */
+void release_entry(pipe_entry *p, bool unused = false)
 {
-    ora_sfree(p->name);
+    if (unused)
+        ora_sfree_unused(p->name);
+    else
+        ora_sfree(p->name);
     if (p->owner_name != nullptr)
         ora_sfree(p->owner_name);
     p->name = nullptr;
@@ -664,8 +670,10 @@ bool put_message(const text *name, int16 limit, bool limit_given, double deadlin
     if (limit_given && (created || p->message_limit < limit))
         p->message_limit = limit;
 
+    /* Nothing is allocated for a pipe that is full anyway. */
+    bool full = p->message_limit != -1 && p->message_count >= p->message_limit;
     int32 size = packing_buffer->total_size;
-    char *message = static_cast<char *>(alloc_block(size));
+    char *message = full ? nullptr : static_cast<char *>(alloc_block(size));
     if (message != nullptr)
     {
         memcpy(message, packing_buffer, size);
@@ -676,11 +684,11 @@ bool put_message(const text *name, int16 limit, bool limit_given, double deadlin
             region_lock_release();
             return true;
         }
-        ora_sfree(message);
+        ora_sfree_unused(message);
     }
 
     if (created)
-        release_entry(p);
+        release_entry(p, true);
     region_lock_release();
     return false;
 }

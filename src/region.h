@@ -164,6 +164,9 @@ bool pool_request_fits(Size size);      /* false for a request above the largest
 void *salloc(Size size);                /* ERROR 53200 when nothing fits */
 [[noreturn]] void raise_pool_exhausted(Size size); /* that ERROR, for callers of alloc_block */
 void ora_sfree(void *ptr);              /* ERROR XX000 for an address that is no block */
+/* Takes back a block the caller has just allocated and not yet used: as ora_sfree, but wakes
+ * nobody (no space is free that was not free before; a failed attempt must not wake itself). */
+void ora_sfree_unused(void *ptr);
 char *ora_sstrcpy(const char *str);     /* pool copy of a NUL-terminated string */
 char *ora_scstring(const text *str);    /* pool copy of a text's bytes plus a NUL */
 

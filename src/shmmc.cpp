@@ -275,6 +275,11 @@ void *salloc(Size size)
 void ora_sfree(void *ptr)
 {
     region_wake(region_space_channel());
+    ora_sfree_unused(ptr);
+}
+
+void ora_sfree_unused(void *ptr)
+{
     if (!pool_free(pool, ptr))
         ereport(ERROR,
                 (errcode(ERRCODE_INTERNAL_ERROR),
