@@ -102,6 +102,10 @@ constexpr double DEFAULT_TIMEOUT = 86400000; /* 1000 days: a NULL wait timeout *
 
 const int ERRCODE_ALERT_LOCK = MAKE_SQLSTATE('3', '0', '0', '0', '1');
 
+/* The kept statement that deletes a spent signal row, and the table it was made for. */
+SPIPlanPtr spent_row_plan = nullptr;
+Oid spent_row_table = InvalidOid;
+
 /* This session's lock entry, once registration has created it. */
 alert_lock *own_lock = nullptr;
 bool exit_cleanup_armed = false;
@@ -1112,14 +1116,25 @@ ZARVIK_FUNCTION(dbms_alert_defered_signal)
     arm_transaction_callbacks();
     record_signal(region_name(event), message);
 
-    /* The row is spent: remove it from the very table the trigger fired on. */
-    const char *table = quote_qualified_identifier(get_namespace_name(RelationGetNamespace(rel)),
-                                                   RelationGetRelationName(rel));
-    char *sql = psprintf("DELETE FROM %s WHERE ctid = $1", table);
-    Oid argtypes[1] = {TIDOID};
-    SPIPlanPtr plan = SPI_prepare(sql, 1, argtypes);
-    if (plan == nullptr)
-        raise_trigger_error("SPI_prepare failed");
+    /*
+     * The row is spent: remove it from the very table the trigger fired on.  The statement is
+     * prepared once per table and kept: this runs in every signalling commit.
+     */
+    if (spent_row_plan == nullptr || spent_row_table != RelationGetRelid(rel))
+    {
+        const char *table = quote_qualified_identifier(
+            get_namespace_name(RelationGetNamespace(rel)), RelationGetRelationName(rel));
+        char *sql = psprintf("DELETE FROM %s WHERE ctid = $1", table);
+        Oid argtypes[1] = {TIDOID};
+        SPIPlanPtr fresh = SPI_prepare(sql, 1, argtypes);
+        if (fresh == nullptr || SPI_keepplan(fresh) != 0)
+            raise_trigger_error("SPI_prepare failed");
+        if (spent_row_plan != nullptr)
+            SPI_freeplan(spent_row_plan);
+        spent_row_plan = fresh;
+        spent_row_table = RelationGetRelid(rel);
+    }
+    SPIPlanPtr plan = spent_row_plan;
 
     Datum values[1] = {PointerGetDatum(&row->t_self)};
     if (SPI_execute_plan(plan, values, nullptr, false, 1) != SPI_OK_DELETE)
