@@ -87,11 +87,16 @@
 
 /* ---- Waiting: wait events, condition variables, lock tranches ---- */
 
+/* The wait event classes: in pgstat.h before 14, in utils/wait_event.h from 14 on. */
 extern "C" {
+#if PG_VERSION_NUM >= 140000
+#include "utils/wait_event.h"
+#else
+#include "pgstat.h"
+#endif
 #include "storage/condition_variable.h"
 #include "storage/latch.h"
 #include "storage/lwlock.h"
-#include "utils/wait_event.h"
 }
 
 /*
@@ -142,17 +147,31 @@ inline bool zarvik_cv_timed_sleep(ConditionVariable *cv, long timeout_ms, uint32
 #endif
 
 /*
- * A new lock tranche with its name registered in this process (an attaching process registers
- * the stored number again with LWLockRegisterTranche).
+ * A new lock tranche with its name.  Before 19 the name is registered per process: the creator
+ * here, every other process with zarvik_attach_lwlock_tranche; from 19 on the name is kept in
+ * shared memory with the tranche and attaching processes have nothing to do.
  */
 #ifndef ZARVIK_HAS_NEW_LWLOCK_TRANCHE
 #define ZARVIK_HAS_NEW_LWLOCK_TRANCHE 1
+#if PG_VERSION_NUM >= 190000
+inline int zarvik_new_lwlock_tranche(const char *name)
+{
+    return LWLockNewTrancheId(name);
+}
+#else
 inline int zarvik_new_lwlock_tranche(const char *name)
 {
     int id = LWLockNewTrancheId();
     LWLockRegisterTranche(id, name);
     return id;
 }
+#endif
+#endif
+
+#if PG_VERSION_NUM >= 190000
+#define zarvik_attach_lwlock_tranche(id, name) ((void) (id), (void) (name))
+#else
+#define zarvik_attach_lwlock_tranche(id, name) LWLockRegisterTranche((id), (name))
 #endif
 
 /* ---- Values ---- */

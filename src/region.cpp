@@ -145,7 +145,7 @@ void find_or_create_region()
         initialize_region(shared_region);
     else
     {
-        LWLockRegisterTranche(shared_region->tranche_id, "zarvik");
+        zarvik_attach_lwlock_tranche(shared_region->tranche_id, "zarvik");
         pool_attach(reinterpret_cast<char *>(shared_region) + REGION_HEADER_RESERVE);
     }
 
