@@ -903,8 +903,7 @@ bool wait_for_alert(double timeout, Take take)
     attach_tables();
     double deadline = region_deadline(timeout);
     return region_wait(timeout, region_wait_kind::ALERT_WAIT, [&](int *channel) {
-        double remaining = deadline - region_deadline(0);
-        if (!region_lock_acquire(remaining > 0 ? remaining : 0))
+        if (!region_lock_for_attempt(deadline))
             return false;
         alert_lock *own = find_lock(session_number, false);
         *channel = own != nullptr ? region_session_channel(static_cast<int>(own - session_lock_table))

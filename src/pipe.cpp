@@ -609,8 +609,7 @@ void receive_exit_callback(int code, Datum arg)
 message_header *take_message(const text *name, double deadline, int *channel)
 {
     *channel = name_channel(name);
-    double remaining = deadline - region_deadline(0);
-    if (!region_lock_acquire(remaining > 0 ? remaining : 0))
+    if (!region_lock_for_attempt(deadline))
         return nullptr;
 
     bool created;
@@ -654,8 +653,7 @@ message_header *take_message(const text *name, double deadline, int *channel)
 /* One send attempt: queue a copy of the packing buffer. */
 bool put_message(const text *name, int16 limit, bool limit_given, double deadline)
 {
-    double remaining = deadline - region_deadline(0);
-    if (!region_lock_acquire(remaining > 0 ? remaining : 0))
+    if (!region_lock_for_attempt(deadline))
         return false;
 
     bool created;
@@ -729,9 +727,8 @@ void create_pipe(const text *name, int16 limit, bool is_private)
     pipe_tables();
     double deadline = region_deadline(FIXED_TIMEOUT);
     bool got = region_wait(FIXED_TIMEOUT, region_wait_kind::PIPE_SEND, [&](int *channel) {
-        double remaining = deadline - region_deadline(0);
         *channel = region_space_channel();
-        if (!region_lock_acquire(remaining > 0 ? remaining : 0))
+        if (!region_lock_for_attempt(deadline))
             return false;
         p = find_pipe(name, &created, false);
         if (p == nullptr)

@@ -264,6 +264,12 @@ bool region_lock_acquire(double timeout_seconds)
     return acquire_lock(timeout_seconds);
 }
 
+bool region_lock_for_attempt(double deadline)
+{
+    double remaining = deadline - region_deadline(0);
+    return region_lock_acquire(remaining > 0.01 ? remaining : 0.01);
+}
+
 void region_lock_release()
 {
     if (lock == nullptr || !LWLockHeldByMe(lock))

@@ -67,6 +67,12 @@ Size region_total_size();
 bool region_lock_acquire(double timeout_seconds);
 void region_lock_release();
 
+/*
+ * The lock for one attempt of a wait ending at deadline: waits until the deadline, but at least
+ * 10 ms, so that the one attempt of a timeout of 0 is not lost to a moment's contention.
+ */
+bool region_lock_for_attempt(double deadline);
+
 /* This process's session number: drawn from the region's counter at the first attach. */
 int32 region_session_number();
 
