@@ -90,6 +90,9 @@ struct alert_tables
     alert_event events[MAX_EVENTS];
 };
 
+static_assert(sizeof(alert_tables) <= 1760 && MAX_LOCKS * sizeof(alert_lock) <= 4608,
+              "alert tables outgrow their size classes");
+
 /* This process's cached addresses of the two tables. */
 alert_event *event_table = nullptr;
 alert_lock *session_lock_table = nullptr;

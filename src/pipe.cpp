@@ -376,6 +376,7 @@ struct pipe_entry
     char *owner_name;        /* pool string; null for a public pipe */
     Oid owner_id;            /* creating role of a private pipe; all bits set otherwise */
     queue_node *queue;       /* oldest first */
+    queue_node *queue_tail;  /* newest; meaningless while queue is null */
     int16 message_count;
     int16 message_limit;     /* -1: no limit */
     int32 queued_bytes;      /* sum of the queued messages' total_size */
@@ -388,6 +389,11 @@ struct pipe_table
     int32 in_use;
     pipe_entry entries[1]; /* slots entries */
 };
+
+/* At the default size the table takes the 1760-byte class, as it always did: the pool's free
+ * space, and with it every limit, stays as it was. */
+static_assert(offsetof(pipe_table, entries) + PIPE_TABLE_SLOTS * sizeof(pipe_entry) <= 1760,
+              "pipe table outgrows its size class");
 
 struct queue_node
 {
@@ -540,10 +546,11 @@ bool append_to_queue(pipe_entry *p, char *message)
     node->message = message;
     node->next = nullptr;
 
-    queue_node **tail = &p->queue;
-    while (*tail != nullptr)
-        tail = &(*tail)->next;
-    *tail = node;
+    if (p->queue == nullptr)
+        p->queue = node;
+    else
+        p->queue_tail->next = node;
+    p->queue_tail = node;
     p->message_count += 1;
     return true;
 }
