@@ -12,14 +12,18 @@
  *
  * Signals are transactional: dbms_alert.signal only inserts a row into the session's
  * temporary table ora_alerts; the deferred constraint trigger on it checks the row and records
- * the signal with the transaction, and the commit moves all of the transaction's signals into
- * shared memory at once, after everything else that can make the commit fail.
+ * the signal with the transaction.  At pre-commit, after everything else that can make the
+ * commit fail, all of the transaction's signals are queued in shared memory at once (or none),
+ * marked as not yet committed: nobody can take them.  Once the commit is visible they are marked
+ * committed and their recipients woken, so that a woken session reading the database finds what
+ * the signalling transaction wrote.  An abort after pre-commit takes them back.
  *
  * A session's registrations, inbox and lock entry are released when its backend exits, so
  * that alerts for dead sessions do not pile up in the pool and the lock table counts only
  * sessions that are alive.
  */
 #include "zarvik.h"
+#include "region.h"
 
 extern "C" {
 #include "access/xact.h"
@@ -29,14 +33,25 @@ extern "C" {
 #include "utils/rel.h"
 }
 
-/* Defined here, forward-declared in zarvik.h for the event and lock table entries. */
+namespace {
+
+constexpr int MAX_EVENTS = 30; /* entries of the alert event table */
+constexpr int MAX_LOCKS = 256; /* entries of the alert session lock table */
+static_assert(MAX_LOCKS <= REGION_SESSION_CHANNELS, "one wake-up channel per lock entry");
+
+/* event_index of an alert whose event entry was freed while it was still uncommitted */
+constexpr uint8 NO_EVENT = 255;
+
 struct pending_alert
 {
     char *text; /* pool string; null when the signal had no message */
     pending_alert *next;
     pending_alert *prev;
     uint8 event_index;
-    int32 *recipients; /* session numbers; -1 once that session has taken the alert */
+    uint8 text_encoding; /* of the signalling database */
+    bool committed;      /* takeable; until then only the signalling session may free it */
+    int32 signaller;     /* session number of the signaller while not committed, else 0 */
+    int32 *recipients;   /* session numbers; -1 once that session has taken the alert */
     int32 recipient_count;
 };
 
@@ -47,7 +62,41 @@ struct inbox_entry
     inbox_entry *next;
 };
 
-namespace {
+/* An entry of the alert event table; a null name marks a free entry. */
+struct alert_event
+{
+    char *name;                  /* pool string */
+    uint8 registered_capacity;   /* slots in registered_sessions: 0, 16, 32, ... 240 */
+    uint8 name_encoding;         /* region_name_encoding() of the first registering database */
+    int32 *registered_sessions;  /* pool array of session numbers, -1 marks a free slot */
+    int32 registered_count;      /* slots holding a session */
+    pending_alert *pending;      /* oldest first */
+};
+
+/* An entry of the alert session lock table; session_number -1 marks a free entry. */
+struct alert_lock
+{
+    int32 session_number;
+    inbox_entry *inbox; /* in signalling order */
+};
+
+/*
+ * The event table's pool block also holds the address of the lock table, so that the two
+ * tables cost the pool what they always did.
+ */
+struct alert_tables
+{
+    alert_lock *locks;
+    alert_event events[MAX_EVENTS];
+};
+
+static_assert(sizeof(alert_tables) <= 1760 && MAX_LOCKS * sizeof(alert_lock) <= 4608,
+              "alert tables outgrow their size classes");
+
+/* This process's cached addresses of the two tables. */
+alert_event *event_table = nullptr;
+alert_lock *session_lock_table = nullptr;
+int32 session_number = 0;
 
 constexpr int MAX_REGISTERED_CAPACITY = 240; /* registered_capacity is 8 bits wide */
 constexpr int REGISTERED_GROWTH = 16;
@@ -55,6 +104,10 @@ constexpr double LOCK_TIMEOUT = 2.0;         /* seconds, for every bounded lock 
 constexpr double DEFAULT_TIMEOUT = 86400000; /* 1000 days: a NULL wait timeout */
 
 const int ERRCODE_ALERT_LOCK = MAKE_SQLSTATE('3', '0', '0', '0', '1');
+
+/* The kept statement that deletes a spent signal row, and the table it was made for. */
+SPIPlanPtr spent_row_plan = nullptr;
+Oid spent_row_table = InvalidOid;
 
 /* This session's lock entry, once registration has created it. */
 alert_lock *own_lock = nullptr;
@@ -88,14 +141,22 @@ void raise_lock_timeout()
              errhint("Restart PostgreSQL server.")));
 }
 
-/*
- * The bounded wait of register, remove, removeall, the commit of signals and exit cleanup.  A
- * conditional acquire keeps the bound real: a plain acquire could sleep uninterruptibly behind
- * a session that keeps the lock across calls.
- */
+/* Attaches the tables and draws this session's number on first use. */
+void attach_tables()
+{
+    if (event_table != nullptr)
+        return;
+    auto *tables = static_cast<alert_tables *>(region_tables(REGION_ALERTS));
+    session_number = region_session_number();
+    session_lock_table = tables->locks;
+    event_table = tables->events;
+}
+
+/* The bounded wait of register, remove, removeall, the commit of signals and exit cleanup. */
 bool lock_region_bounded()
 {
-    return ora_poll_loop(LOCK_TIMEOUT, []() { return ora_try_lock_shmem(); });
+    attach_tables();
+    return region_lock_acquire(LOCK_TIMEOUT);
 }
 
 void lock_region_or_fail()
@@ -170,6 +231,7 @@ alert_event *find_event(const text *name, bool create, int *event_index)
         if (ev->name == nullptr)
         {
             ev->name = ora_scstring(name);
+            ev->name_encoding = static_cast<uint8>(region_name_encoding());
             ev->registered_capacity = 0;
             ev->registered_sessions = nullptr;
             ev->pending = nullptr;
@@ -187,9 +249,18 @@ alert_event *find_event(const text *name, bool create, int *event_index)
     return nullptr; /* not reached */
 }
 
-/* Frees an event entry nobody is registered for; its pending alerts are gone by then. */
+/*
+ * Frees an event entry nobody is registered for.  Its committed alerts are gone by then; alerts
+ * still uncommitted stay with their signalling session, which frees them, and are detached.
+ */
 void free_event(alert_event *ev)
 {
+    for (pending_alert *p = ev->pending; p != nullptr; p = p->next)
+    {
+        p->event_index = NO_EVENT;
+        p->prev = nullptr;
+    }
+    ev->pending = nullptr;
     if (ev->registered_sessions != nullptr)
         ora_sfree(ev->registered_sessions);
     ora_sfree(ev->name);
@@ -272,13 +343,16 @@ void unregister_session(int event_index)
 /* Unlinks an alert from its event's pending list and frees its blocks. */
 void free_alert(pending_alert *alert)
 {
-    alert_event *ev = &event_table[alert->event_index];
-    if (alert->prev != nullptr)
-        alert->prev->next = alert->next;
-    else
-        ev->pending = alert->next;
-    if (alert->next != nullptr)
-        alert->next->prev = alert->prev;
+    if (alert->event_index != NO_EVENT)
+    {
+        alert_event *ev = &event_table[alert->event_index];
+        if (alert->prev != nullptr)
+            alert->prev->next = alert->next;
+        else
+            ev->pending = alert->next;
+        if (alert->next != nullptr)
+            alert->next->prev = alert->prev;
+    }
 
     ora_sfree(alert->recipients);
     if (alert->text != nullptr)
@@ -286,7 +360,7 @@ void free_alert(pending_alert *alert)
     ora_sfree(alert);
 }
 
-/* This session is done with the alert; the last recipient frees it. */
+/* This session is done with the alert; the last recipient frees it once it is committed. */
 void release_recipient(pending_alert *alert)
 {
     bool others = false;
@@ -298,7 +372,7 @@ void release_recipient(pending_alert *alert)
         else if (alert->recipients[i] != -1)
             others = true;
     }
-    if (others)
+    if (others || !alert->committed)
         return;
 
     free_alert(alert);
@@ -332,7 +406,9 @@ bool take_pending_alert(int event_index, int flags, text **message, char **event
     {
         inbox_entry *next = entry->next;
 
-        if ((flags & TAKE_ONLY_THIS_EVENT) && entry->event_index != event_index)
+        /* Entries of other events, and alerts not yet committed, unless discarding: keep. */
+        if (((flags & TAKE_ONLY_THIS_EVENT) && entry->event_index != event_index) ||
+            (!(flags & TAKE_DISCARD_ALL) && !entry->alert->committed))
         {
             kept = entry;
             entry = next;
@@ -343,11 +419,15 @@ bool take_pending_alert(int event_index, int flags, text **message, char **event
                       ((flags & TAKE_ANY) || entry->event_index == event_index);
         if (wanted)
         {
-            if (entry->alert->text != nullptr)
-                *message = cstring_to_text(entry->alert->text);
-            const char *name = event_table[entry->event_index].name;
-            if (event_name != nullptr && name != nullptr)
-                *event_name = pstrdup(name);
+            /* Converted before anything is consumed: a failure leaves the alert in place. */
+            const pending_alert *alert = entry->alert;
+            if (alert->text != nullptr)
+                *message = text_in_database_encoding(alert->text, static_cast<int>(strlen(alert->text)),
+                                                     alert->text_encoding);
+            const alert_event *ev = &event_table[entry->event_index];
+            if (event_name != nullptr && ev->name != nullptr)
+                *event_name = text_to_cstring(text_in_database_encoding(
+                    ev->name, static_cast<int>(strlen(ev->name)), ev->name_encoding));
         }
 
         release_recipient(entry->alert);
@@ -395,7 +475,7 @@ void release_session(int code, Datum arg)
     own_lock->session_number = -1;
     own_lock->inbox = nullptr;
     own_lock = nullptr;
-    ora_unlock_shmem();
+    region_lock_release();
 }
 
 /* Registered before the first lock entry exists, outside the region lock. */
@@ -447,9 +527,10 @@ bool queue_alert(const text *event, const text *message, pending_alert **queued,
         return true;
 
     pending_alert *last = nullptr;
+    /* Merged only into an alert that cannot be taken back: committed, or of this same commit. */
     for (pending_alert *p = ev->pending; p != nullptr; p = p->next)
     {
-        if (same_message(message, p->text))
+        if ((p->committed || p->signaller == session_number) && same_message(message, p->text))
             return true;
         last = p;
     }
@@ -513,6 +594,9 @@ bool queue_alert(const text *event, const text *message, pending_alert **queued,
         recipients[i] = -1;
 
     alert->text = copy;
+    alert->text_encoding = static_cast<uint8>(GetDatabaseEncoding());
+    alert->committed = false;
+    alert->signaller = session_number;
     alert->event_index = static_cast<uint8>(event_index);
     alert->recipients = recipients;
     alert->recipient_count = count;
@@ -543,7 +627,7 @@ bool queue_alert(const text *event, const text *message, pending_alert **queued,
     return true;
 }
 
-/* Takes back an alert queued under the lock still held: nobody can have seen it. */
+/* Takes back an alert that is not committed: nobody can have taken it. */
 void unqueue_alert(pending_alert *alert)
 {
     for (int i = 0; i < alert->recipient_count; i++)
@@ -629,6 +713,13 @@ void record_signal(const text *event, const text *message)
 }
 
 /*
+ * The alerts queued at pre-commit, not yet committed; in TopMemoryContext, allocated before the
+ * lock is taken, so that committing or taking them back allocates nothing.
+ */
+pending_alert **uncommitted = nullptr;
+int uncommitted_count = 0;
+
+/*
  * Queues the transaction's signals in insertion order, all or none: when the pool fails part
  * way, the alerts already queued by this flush are taken back before the lock is released.
  */
@@ -637,7 +728,8 @@ void flush_signals()
     if (signals_head == nullptr)
         return;
 
-    auto **queued = static_cast<pending_alert **>(palloc(signals_count * sizeof(pending_alert *)));
+    auto **queued = static_cast<pending_alert **>(
+        MemoryContextAlloc(TopMemoryContext, signals_count * sizeof(pending_alert *)));
     int n = 0;
     Size failed = 0;
     bool ok = true;
@@ -657,15 +749,68 @@ void flush_signals()
     if (!ok)
         while (n > 0)
             unqueue_alert(queued[--n]);
-    ora_unlock_shmem();
+    region_lock_release();
 
-    pfree(queued);
     forget_signals();
+    if (ok && n > 0)
+    {
+        uncommitted = queued;
+        uncommitted_count = n;
+        return;
+    }
+    pfree(queued);
     if (ok)
         return;
     if (!pool_request_fits(failed))
         raise_request_too_large(failed);
     raise_pool_exhausted(failed);
+}
+
+/*
+ * At the commit (or prepare) event, once the commit is visible: the queued alerts become
+ * takeable and their recipients are woken.  At abort they are taken back.  Neither may fail, so
+ * the lock wait has no bound here (the lock is only ever held for short moments).
+ */
+void settle_uncommitted(bool commit)
+{
+    if (uncommitted == nullptr)
+        return;
+
+    region_lock_acquire(-1);
+    for (int i = 0; i < uncommitted_count; i++)
+    {
+        pending_alert *alert = uncommitted[i];
+        if (!commit)
+        {
+            unqueue_alert(alert);
+            continue;
+        }
+
+        alert->committed = true;
+        alert->signaller = 0;
+        bool any = false;
+        for (int r = 0; r < alert->recipient_count; r++)
+        {
+            int32 sn = alert->recipients[r];
+            if (sn == -1)
+                continue;
+            any = true;
+            for (int j = 0; j < MAX_LOCKS; j++)
+                if (session_lock_table[j].session_number == sn)
+                {
+                    region_wake(region_session_channel(j));
+                    break;
+                }
+        }
+        /* Every recipient dropped it meanwhile (remove, exit): nobody is left to free it. */
+        if (!any)
+            free_alert(alert);
+    }
+    region_lock_release();
+
+    pfree(uncommitted);
+    uncommitted = nullptr;
+    uncommitted_count = 0;
 }
 
 void on_transaction_event(XactEvent event, void *arg)
@@ -679,9 +824,13 @@ void on_transaction_event(XactEvent event, void *arg)
             break;
         case XACT_EVENT_COMMIT:
         case XACT_EVENT_PARALLEL_COMMIT:
+        case XACT_EVENT_PREPARE:
+            settle_uncommitted(true);
+            forget_signals();
+            break;
         case XACT_EVENT_ABORT:
         case XACT_EVENT_PARALLEL_ABORT:
-        case XACT_EVENT_PREPARE:
+            settle_uncommitted(false);
             forget_signals();
             break;
         default:
@@ -743,6 +892,29 @@ Datum build_row(FunctionCallInfo fcinfo, char **values)
 double wait_timeout(FunctionCallInfo fcinfo, int arg)
 {
     return PG_ARGISNULL(arg) ? DEFAULT_TIMEOUT : PG_GETARG_FLOAT8(arg);
+}
+
+/*
+ * The wait of waitone and waitany: take(), under the lock, until it succeeds or the timeout
+ * passes, sleeping on this session's lock entry channel, which a commit delivering to the
+ * session wakes.  A session without a lock entry (never registered) can receive nothing and
+ * just waits out its timeout.
+ */
+template <typename Take>
+bool wait_for_alert(double timeout, Take take)
+{
+    attach_tables();
+    double deadline = region_deadline(timeout);
+    return region_wait(timeout, region_wait_kind::ALERT_WAIT, [&](int *channel) {
+        if (!region_lock_for_attempt(deadline))
+            return false;
+        alert_lock *own = find_lock(session_number, false);
+        *channel = own != nullptr ? region_session_channel(static_cast<int>(own - session_lock_table))
+                                  : region_idle_channel();
+        bool taken = take();
+        region_lock_release();
+        return taken;
+    });
 }
 
 /* ---- signalling through the session's temporary table ---- */
@@ -829,18 +1001,18 @@ text *trigger_value(HeapTuple tuple, TupleDesc tupdesc, int column)
 
 ZARVIK_FUNCTION(dbms_alert_register)
 {
-    text *name = PG_GETARG_TEXT_PP(0);
+    text *name = region_name(PG_GETARG_TEXT_PP(0));
 
     arm_exit_cleanup();
     lock_region_or_fail();
     register_event(name);
-    ora_unlock_shmem();
+    region_lock_release();
     PG_RETURN_VOID();
 }
 
 ZARVIK_FUNCTION(dbms_alert_remove)
 {
-    text *name = PG_GETARG_TEXT_PP(0);
+    text *name = region_name(PG_GETARG_TEXT_PP(0));
     int event_index;
     text *unused;
 
@@ -850,7 +1022,7 @@ ZARVIK_FUNCTION(dbms_alert_remove)
         take_pending_alert(event_index, TAKE_DISCARD_ALL | TAKE_ONLY_THIS_EVENT, &unused, nullptr);
         unregister_session(event_index);
     }
-    ora_unlock_shmem();
+    region_lock_release();
     PG_RETURN_VOID();
 }
 
@@ -858,7 +1030,7 @@ ZARVIK_FUNCTION(dbms_alert_removeall)
 {
     lock_region_or_fail();
     remove_all_registrations();
-    ora_unlock_shmem();
+    region_lock_release();
     PG_RETURN_VOID();
 }
 
@@ -867,17 +1039,14 @@ ZARVIK_FUNCTION(dbms_alert_waitone)
     if (PG_ARGISNULL(0))
         raise_null_event_name();
 
-    text *name = PG_GETARG_TEXT_PP(0);
+    text *name = region_name(PG_GETARG_TEXT_PP(0));
     text *message = nullptr;
+    double timeout = wait_timeout(fcinfo, 1);
 
-    bool received = ora_poll_loop(wait_timeout(fcinfo, 1), [&]() {
-        if (!ora_lock_shmem())
-            return false;
+    bool received = wait_for_alert(timeout, [&]() {
         int event_index;
-        bool taken = find_event(name, false, &event_index) != nullptr &&
-                     take_pending_alert(event_index, TAKE_PLAIN, &message, nullptr);
-        ora_unlock_shmem();
-        return taken;
+        return find_event(name, false, &event_index) != nullptr &&
+               take_pending_alert(event_index, TAKE_PLAIN, &message, nullptr);
     });
 
     char *values[2] = {
@@ -891,13 +1060,10 @@ ZARVIK_FUNCTION(dbms_alert_waitany)
 {
     text *message = nullptr;
     char *event_name = nullptr;
+    double timeout = wait_timeout(fcinfo, 0);
 
-    bool received = ora_poll_loop(wait_timeout(fcinfo, 0), [&]() {
-        if (!ora_lock_shmem())
-            return false;
-        bool taken = take_pending_alert(-1, TAKE_ANY, &message, &event_name);
-        ora_unlock_shmem();
-        return taken;
+    bool received = wait_for_alert(timeout, [&]() {
+        return take_pending_alert(-1, TAKE_ANY, &message, &event_name);
     });
 
     char *values[3] = {
@@ -969,16 +1135,27 @@ ZARVIK_FUNCTION(dbms_alert_defered_signal)
     text *message = trigger_value(row, tupdesc, message_column);
 
     arm_transaction_callbacks();
-    record_signal(event, message);
+    record_signal(region_name(event), message);
 
-    /* The row is spent: remove it from the very table the trigger fired on. */
-    const char *table = quote_qualified_identifier(get_namespace_name(RelationGetNamespace(rel)),
-                                                   RelationGetRelationName(rel));
-    char *sql = psprintf("DELETE FROM %s WHERE ctid = $1", table);
-    Oid argtypes[1] = {TIDOID};
-    SPIPlanPtr plan = SPI_prepare(sql, 1, argtypes);
-    if (plan == nullptr)
-        raise_trigger_error("SPI_prepare failed");
+    /*
+     * The row is spent: remove it from the very table the trigger fired on.  The statement is
+     * prepared once per table and kept: this runs in every signalling commit.
+     */
+    if (spent_row_plan == nullptr || spent_row_table != RelationGetRelid(rel))
+    {
+        const char *table = quote_qualified_identifier(
+            get_namespace_name(RelationGetNamespace(rel)), RelationGetRelationName(rel));
+        char *sql = psprintf("DELETE FROM %s WHERE ctid = $1", table);
+        Oid argtypes[1] = {TIDOID};
+        SPIPlanPtr fresh = SPI_prepare(sql, 1, argtypes);
+        if (fresh == nullptr || SPI_keepplan(fresh) != 0)
+            raise_trigger_error("SPI_prepare failed");
+        if (spent_row_plan != nullptr)
+            SPI_freeplan(spent_row_plan);
+        spent_row_plan = fresh;
+        spent_row_table = RelationGetRelid(rel);
+    }
+    SPIPlanPtr plan = spent_row_plan;
 
     Datum values[1] = {PointerGetDatum(&row->t_self)};
     if (SPI_execute_plan(plan, values, nullptr, false, 1) != SPI_OK_DELETE)
@@ -986,4 +1163,54 @@ ZARVIK_FUNCTION(dbms_alert_defered_signal)
 
     SPI_finish();
     return PointerGetDatum(row);
+}
+
+/* ---- The region's alert tables and their usage ---- */
+
+void *alert_tables_create(Size pool_size)
+{
+    auto *tables = static_cast<alert_tables *>(pool_table_block(sizeof(alert_tables)));
+    auto *locks = static_cast<alert_lock *>(pool_table_block(MAX_LOCKS * sizeof(alert_lock)));
+    if (tables == nullptr || locks == nullptr)
+        elog(ERROR, "shared region too small for its tables");
+
+    for (alert_event &ev : tables->events)
+    {
+        ev.name = nullptr;
+        ev.registered_capacity = 0;
+        ev.name_encoding = 0;
+        ev.registered_sessions = nullptr;
+        ev.registered_count = 0;
+        ev.pending = nullptr;
+    }
+    for (int i = 0; i < MAX_LOCKS; i++)
+    {
+        locks[i].session_number = -1;
+        locks[i].inbox = nullptr;
+    }
+    tables->locks = locks;
+    return tables;
+}
+
+/* Counts for the region's usage view; the lock is held. */
+void alert_usage(int32 *events, int32 *event_slots, int32 *sessions, int32 *session_slots,
+                 int32 *undelivered)
+{
+    attach_tables();
+    *events = 0;
+    *sessions = 0;
+    *undelivered = 0;
+    *event_slots = MAX_EVENTS;
+    *session_slots = MAX_LOCKS;
+    for (int i = 0; i < MAX_EVENTS; i++)
+    {
+        if (event_table[i].name == nullptr)
+            continue;
+        (*events)++;
+        for (const pending_alert *p = event_table[i].pending; p != nullptr; p = p->next)
+            (*undelivered)++;
+    }
+    for (int i = 0; i < MAX_LOCKS; i++)
+        if (session_lock_table[i].session_number != -1)
+            (*sessions)++;
 }

@@ -119,9 +119,17 @@
 #define zarvik_noreturn pg_attribute_noreturn()
 #endif
 
-/* ---- Lightweight lock tranches ---- */
+/* ---- Waiting: wait events, condition variables, lock tranches ---- */
 
+/* The wait event classes: in pgstat.h before 14, in utils/wait_event.h from 14 on. */
 extern "C" {
+#if PG_VERSION_NUM >= 140000
+#include "utils/wait_event.h"
+#else
+#include "pgstat.h"
+#endif
+#include "storage/condition_variable.h"
+#include "storage/latch.h"
 #include "storage/lwlock.h"
 }
 
@@ -152,6 +160,53 @@ static inline void zarvik_attach_lwlock_tranche(int tranche_id, const char *name
     LWLockRegisterTranche(tranche_id, name);
 #endif
 }
+
+/*
+ * The wait event a wait reports.  From 17 on an extension may name its own events (shown with
+ * type Extension under that name); before, every extension wait shows as "Extension".
+ */
+#if PG_VERSION_NUM >= 170000
+inline uint32 zarvik_wait_event(const char *name)
+{
+    return WaitEventExtensionNew(name);
+}
+#else
+inline uint32 zarvik_wait_event(const char *)
+{
+    return PG_WAIT_EXTENSION;
+}
+#endif
+
+/*
+ * Timed condition-variable sleeps exist from 13 on.  Before, the fallback sleeps on the latch,
+ * which a broadcast sets, and registers afresh after every sleep: like the real sleep, a call
+ * that (re)registers returns at once so that the caller checks its condition again.
+ * Returns true when the timeout passed.
+ */
+#if PG_VERSION_NUM >= 130000
+inline bool zarvik_cv_timed_sleep(ConditionVariable *cv, long timeout_ms, uint32 wait_event)
+{
+    return ConditionVariableTimedSleep(cv, timeout_ms, wait_event);
+}
+#else
+inline bool zarvik_cv_timed_sleep(ConditionVariable *cv, long timeout_ms, uint32 wait_event)
+{
+    static ConditionVariable *registered = nullptr;
+    if (registered != cv)
+    {
+        ConditionVariablePrepareToSleep(cv);
+        registered = cv;
+        return false;
+    }
+    int rc = WaitLatch(MyLatch, WL_LATCH_SET | WL_TIMEOUT | WL_EXIT_ON_PM_DEATH, timeout_ms,
+                       wait_event);
+    ResetLatch(MyLatch);
+    CHECK_FOR_INTERRUPTS();
+    ConditionVariableCancelSleep();
+    registered = nullptr;
+    return (rc & WL_TIMEOUT) != 0;
+}
+#endif
 
 /* ---- Arrays ---- */
 
@@ -187,6 +242,20 @@ static inline void zarvik_attach_lwlock_tranche(int tranche_id, const char *name
 #else
 #define ZARVIK_TIMEZONE_HOOKS_H "commands/variable.h"
 #endif
+
+/* ---- Values ---- */
+
+/* The size a varlena datum will have once detoasted; the function moved in 13. */
+#if PG_VERSION_NUM >= 130000
+extern "C" {
+#include "access/detoast.h"
+}
+#else
+extern "C" {
+#include "access/tuptoaster.h"
+}
+#endif
+#define zarvik_raw_datum_size(value) toast_raw_datum_size(value)
 
 /* ---- Others ---- */
 

@@ -1,8 +1,9 @@
 /*
  * extension.cpp: what the server sees of the library as a whole: the compatibility block,
- * load-time initialisation (the shared-memory request and the three settings).
+ * load-time initialisation (the shared-memory request and the settings).
  */
 #include "zarvik.h"
+#include "region.h"
 
 extern "C" {
 #include ZARVIK_TIMEZONE_HOOKS_H
@@ -27,7 +28,7 @@ void zarvik_shmem_request()
 {
     if (prev_shmem_request_hook)
         prev_shmem_request_hook();
-    RequestAddinShmemSpace(SHMEMMSGSZ);
+    RequestAddinShmemSpace(region_shmem_request());
 }
 #endif
 
@@ -51,6 +52,19 @@ void define_settings()
                              "Concatenate varchar2 values NULL-safely: a NULL operand counts as an empty string.",
                              nullptr, &zarvik_varchar2_null_safe_concat, false,
                              PGC_USERSET, 0, nullptr, nullptr, nullptr);
+
+    /*
+     * Only a preloaded library reserves its region at server start, so only then does the size
+     * follow the setting; loaded later, the setting is fixed and shows the default size used.
+     */
+    DefineCustomIntVariable("zarvik.shared_memory_size",
+                            "Size of the shared region of DBMS_PIPE and DBMS_ALERT.",
+                            "Takes effect only with zarvik in shared_preload_libraries.",
+                            &zarvik_shared_memory_size, static_cast<int>(SHMEMMSGSZ),
+                            static_cast<int>(SHMEMMSGSZ), REGION_SIZE_MAX,
+                            process_shared_preload_libraries_in_progress ? PGC_POSTMASTER
+                                                                         : PGC_INTERNAL,
+                            GUC_UNIT_BYTE, nullptr, nullptr, nullptr);
 }
 
 } // namespace
@@ -64,10 +78,12 @@ void _PG_init(void)
 #if ZARVIK_HAS_SHMEM_REQUEST_HOOK
     prev_shmem_request_hook = shmem_request_hook;
     shmem_request_hook = zarvik_shmem_request;
-#else
-    RequestAddinShmemSpace(SHMEMMSGSZ);
 #endif
 
     define_settings();
+#if !ZARVIK_HAS_SHMEM_REQUEST_HOOK
+    if (process_shared_preload_libraries_in_progress)
+        RequestAddinShmemSpace(region_shmem_request());
+#endif
     zarvik_reserve_guc_prefix("zarvik");
 }

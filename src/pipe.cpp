@@ -1,235 +1,22 @@
 /*
- * pipe.cpp: the shared region (creation, attach, lock, session numbers, the poll loop) and
- * DBMS_PIPE: the packing buffer with its typed items, and named pipes in shared memory.
+ * pipe.cpp: DBMS_PIPE: the packing buffer with its typed items, and named pipes in the shared
+ * region (region.h).
  *
- * Messages are byte-for-byte copies of the sender's packing buffer.  There are no wake-ups:
- * waiting operations poll the region every 10 ms, taking the lock for one attempt at a time.
+ * Messages are byte-for-byte copies of the sender's packing buffer.  A waiting receive sleeps
+ * on its pipe name's wake-up channel and is woken by sends; a waiting send sleeps on the space
+ * channel and is woken by whatever frees pool space, a pipe slot or room under a limit.
  */
 #include "zarvik.h"
+#include "region.h"
 
 extern "C" {
+#include "catalog/namespace.h"
+#include "mb/pg_wchar.h"
 #include "storage/ipc.h"
-#include "storage/lwlock.h"
-#include "storage/shmem.h"
 #include "utils/acl.h"
 #include "utils/date.h"
 #include "utils/syscache.h"
 #include "utils/timestamp.h"
-}
-
-namespace {
-
-constexpr int PIPE_TABLE_SLOTS = 30;
-
-struct queue_node;
-
-struct pipe_entry
-{
-    bool in_use;
-    bool is_explicit;    /* made by create_pipe; implicit pipes vanish when emptied */
-    char *name;          /* pool string */
-    char *owner_name;    /* pool string; null for a public pipe */
-    Oid owner_id;        /* creating role of a private pipe; all bits set otherwise */
-    queue_node *queue;   /* oldest first */
-    int16 message_count;
-    int16 message_limit; /* -1: no limit */
-    int32 queued_bytes;  /* sum of the queued messages' total_size */
-};
-
-struct queue_node
-{
-    char *message; /* pool block of exactly the message's total_size */
-    queue_node *next;
-};
-
-struct region_header
-{
-    int32 tranche_id;
-    LWLock region_lock;
-    pipe_entry *pipe_table;
-    alert_event *event_table;
-    alert_lock *session_lock_table;
-    Size pool_size;        /* bytes after the header, all managed by the pool */
-    int32 session_counter; /* the last session number handed out */
-};
-
-constexpr Size REGION_HEADER_SIZE = MAXALIGN(sizeof(region_header));
-constexpr Oid NO_OWNER = static_cast<Oid>(-1);
-
-/* Process-local; pipe_table doubles as the "attached" flag and is set last. */
-region_header *shared_region = nullptr;
-LWLock *region_lock = nullptr;
-pipe_entry *pipe_table = nullptr;
-
-/* Table blocks never fail on a fresh pool; a null here would mean the pool is broken. */
-void *table_block(Size size)
-{
-    void *block = alloc_block(size);
-    if (block == nullptr)
-        elog(ERROR, "shared region too small for its tables");
-    return block;
-}
-
-void initialize_region(region_header *r)
-{
-    r->tranche_id = zarvik_new_lwlock_tranche("zarvik");
-    LWLockInitialize(&r->region_lock, r->tranche_id);
-
-    r->pool_size = SHMEMMSGSZ - REGION_HEADER_SIZE;
-    pool_initialize(reinterpret_cast<char *>(r) + REGION_HEADER_SIZE, r->pool_size);
-
-    auto *pipes = static_cast<pipe_entry *>(table_block(PIPE_TABLE_SLOTS * sizeof(pipe_entry)));
-    auto *events = static_cast<alert_event *>(table_block(MAX_EVENTS * sizeof(alert_event)));
-    auto *locks = static_cast<alert_lock *>(table_block(MAX_LOCKS * sizeof(alert_lock)));
-
-    for (int i = 0; i < PIPE_TABLE_SLOTS; i++)
-    {
-        pipes[i].in_use = false;
-        pipes[i].is_explicit = false;
-        pipes[i].name = nullptr;
-        pipes[i].owner_name = nullptr;
-        pipes[i].owner_id = NO_OWNER;
-        pipes[i].queue = nullptr;
-        pipes[i].message_count = 0;
-        pipes[i].message_limit = -1;
-        pipes[i].queued_bytes = 0;
-    }
-    for (int i = 0; i < MAX_EVENTS; i++)
-    {
-        events[i].name = nullptr;
-        events[i].registered_capacity = 0;
-        events[i].registered_sessions = nullptr;
-        events[i].registered_count = 0;
-        events[i].pending = nullptr;
-    }
-    for (int i = 0; i < MAX_LOCKS; i++)
-    {
-        locks[i].session_number = -1;
-        locks[i].inbox = nullptr;
-    }
-
-    r->event_table = events;
-    r->session_lock_table = locks;
-    r->pipe_table = pipes;
-    r->session_counter = 1;
-}
-
-/*
- * Finds or creates the region under the server's add-in initialisation lock, so that an
- * attaching process never sees a half-built header.  Returns whether this process created it.
- */
-bool find_or_create_region()
-{
-    bool found = false;
-    MemoryContext cxt = CurrentMemoryContext;
-
-    LWLockAcquire(AddinShmemInitLock, LW_EXCLUSIVE);
-    PG_TRY();
-    {
-        shared_region = static_cast<region_header *>(ShmemInitStruct("dbms_pipe", SHMEMMSGSZ, &found));
-    }
-    PG_CATCH();
-    {
-        /* Not preloaded and the server's spare shared memory is used up. */
-        MemoryContextSwitchTo(cxt);
-        FlushErrorState();
-        shared_region = nullptr;
-    }
-    PG_END_TRY();
-
-    if (shared_region == nullptr)
-    {
-        LWLockRelease(AddinShmemInitLock);
-        ereport(FATAL,
-                (errcode(ERRCODE_OUT_OF_MEMORY),
-                 errmsg("out of memory"),
-                 errdetail("Failed while allocation block %lu bytes in shared memory.",
-                           static_cast<unsigned long>(SHMEMMSGSZ))));
-    }
-
-    if (!found)
-        initialize_region(shared_region);
-    else
-    {
-        zarvik_attach_lwlock_tranche(shared_region->tranche_id, "zarvik");
-        pool_attach(reinterpret_cast<char *>(shared_region) + REGION_HEADER_SIZE,
-                    shared_region->pool_size);
-    }
-
-    region_lock = &shared_region->region_lock;
-    event_table = shared_region->event_table;
-    session_lock_table = shared_region->session_lock_table;
-    LWLockRelease(AddinShmemInitLock);
-    return !found;
-}
-
-/* First use in this process: create or attach, draw a session number, hold the lock. */
-bool attach_and_lock()
-{
-    bool created = find_or_create_region();
-
-    LWLockAcquire(region_lock, LW_EXCLUSIVE);
-    if (created)
-        session_number = 1;
-    else
-        session_number = ++shared_region->session_counter;
-
-    if (shared_region->pipe_table == nullptr)
-    {
-        LWLockRelease(region_lock);
-        return false;
-    }
-    pipe_table = shared_region->pipe_table;
-    return true;
-}
-
-} // namespace
-
-int32 session_number = 0;
-alert_event *event_table = nullptr;
-alert_lock *session_lock_table = nullptr;
-
-bool ora_lock_shmem()
-{
-    if (pipe_table == nullptr)
-        return attach_and_lock();
-    if (!LWLockHeldByMe(region_lock))
-        LWLockAcquire(region_lock, LW_EXCLUSIVE);
-    return true;
-}
-
-bool ora_try_lock_shmem()
-{
-    if (pipe_table == nullptr)
-        return attach_and_lock();
-    if (LWLockHeldByMe(region_lock))
-        return true;
-    return LWLockConditionalAcquire(region_lock, LW_EXCLUSIVE);
-}
-
-void ora_unlock_shmem()
-{
-    if (region_lock != nullptr && LWLockHeldByMe(region_lock))
-        LWLockRelease(region_lock);
-}
-
-double ora_poll_deadline(double timeout_seconds)
-{
-    return static_cast<double>(GetCurrentTimestamp()) / 1000000.0 + timeout_seconds;
-}
-
-bool ora_poll_expired(double deadline)
-{
-    return static_cast<double>(GetCurrentTimestamp()) / 1000000.0 >= deadline;
-}
-
-void ora_poll_pause(int32 *attempts)
-{
-    Assert(region_lock == nullptr || !LWLockHeldByMe(region_lock));
-    if (*attempts % 100 == 0)
-        CHECK_FOR_INTERRUPTS();
-    (*attempts)++;
-    pg_usleep(10000L);
 }
 
 /* ---- The packing buffer and item encoding ---- */
@@ -264,7 +51,7 @@ struct item_header
     int32 data_size;
     int32 item_type;
     uint32 record_type; /* composite type of a record item, 0 otherwise */
-    int32 reserved;
+    int32 encoding;     /* text item: the sending database's encoding; 0 otherwise */
 };
 
 static_assert(sizeof(message_header) == 16 && sizeof(item_header) == 16, "item layout");
@@ -316,23 +103,33 @@ void free_received_message()
     }
 }
 
+/* Raises 54000 unless an item of size data bytes still fits the message being packed. */
+void check_item_fits(Size size)
+{
+    message_header *buffer = check_buffer();
+    int64 item_length = static_cast<int64>(align8(static_cast<int32>(Min(size, (Size) PG_INT32_MAX - 8)))) +
+                        static_cast<int64>(sizeof(item_header));
+
+    if (static_cast<int64>(align8(buffer->total_size)) + item_length > MESSAGE_LIMIT)
+        ereport(ERROR,
+                (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
+                 errmsg("packed message is too long"),
+                 errdetail("Packed message is bigger than local buffer."),
+                 errhint("Increase LOCALMSGSZ in 'pipe' and recompile library.")));
+}
+
 void pack_field(item_type type, int32 size, const void *data, Oid record_type)
 {
     message_header *buffer = check_buffer();
     int32 item_length = align8(size) + static_cast<int32>(sizeof(item_header));
 
-    if (static_cast<int64>(align8(buffer->total_size)) + item_length > MESSAGE_LIMIT)
-        ereport(ERROR,
-                (errcode(ERRCODE_OUT_OF_MEMORY),
-                 errmsg("out of memory"),
-                 errdetail("Packed message is bigger than local buffer."),
-                 errhint("Increase LOCALMSGSZ in 'pipe' and recompile library.")));
+    check_item_fits(size);
 
     auto *item = reinterpret_cast<item_header *>(buffer->cursor);
     item->data_size = size;
     item->item_type = type;
     item->record_type = record_type;
-    item->reserved = 0;
+    item->encoding = type == ITEM_TEXT ? GetDatabaseEncoding() : 0;
     if (size > 0)
         memcpy(buffer->cursor + sizeof(item_header), data, size);
 
@@ -344,6 +141,13 @@ void pack_field(item_type type, int32 size, const void *data, Oid record_type)
 void pack_varlena(item_type type, const struct varlena *value)
 {
     pack_field(type, VARSIZE_ANY_EXHDR(value), VARDATA_ANY(value), InvalidOid);
+}
+
+/* A varlena argument, refused before it is detoasted when it cannot fit. */
+void pack_argument(item_type type, Datum value)
+{
+    check_item_fits(zarvik_raw_datum_size(value) - VARHDRSZ);
+    pack_varlena(type, reinterpret_cast<struct varlena *>(PG_DETOAST_DATUM_PACKED(value)));
 }
 
 /* The item at the cursor of the received message, or null when none is left. */
@@ -371,9 +175,10 @@ Datum item_value(const item_header *item)
     switch (item->item_type)
     {
         case ITEM_NUMBER:
-        case ITEM_TEXT:
         case ITEM_BYTEA:
             return PointerGetDatum(make_varlena(data, item->data_size));
+        case ITEM_TEXT:
+            return PointerGetDatum(text_in_database_encoding(data, item->data_size, item->encoding));
         case ITEM_DATE:
         {
             DateADT d;
@@ -441,7 +246,7 @@ Datum dbms_pipe_unpack_message(FunctionCallInfo fcinfo, item_type expected)
 
 ZARVIK_FUNCTION(dbms_pipe_pack_message_text)
 {
-    pack_varlena(ITEM_TEXT, PG_GETARG_VARLENA_PP(0));
+    pack_argument(ITEM_TEXT, PG_GETARG_DATUM(0));
     PG_RETURN_VOID();
 }
 
@@ -461,7 +266,7 @@ ZARVIK_FUNCTION(dbms_pipe_pack_message_timestamp)
 
 ZARVIK_FUNCTION(dbms_pipe_pack_message_number)
 {
-    pack_varlena(ITEM_NUMBER, PG_GETARG_VARLENA_PP(0));
+    pack_argument(ITEM_NUMBER, PG_GETARG_DATUM(0));
     PG_RETURN_VOID();
 }
 
@@ -481,7 +286,7 @@ ZARVIK_FUNCTION(dbms_pipe_pack_message_bigint)
 
 ZARVIK_FUNCTION(dbms_pipe_pack_message_bytea)
 {
-    pack_varlena(ITEM_BYTEA, PG_GETARG_VARLENA_PP(0));
+    pack_argument(ITEM_BYTEA, PG_GETARG_DATUM(0));
     PG_RETURN_VOID();
 }
 
@@ -549,17 +354,83 @@ ZARVIK_FUNCTION(dbms_pipe_reset_buffer)
 
 namespace {
 
+/* Pipe slots of a region at the default size; larger regions get proportionally more. */
+constexpr int PIPE_TABLE_SLOTS = 30;
+
 constexpr int32 DEFAULT_TIMEOUT = 31536000; /* 365 days, for a NULL timeout */
 constexpr double FIXED_TIMEOUT = 10.0;      /* create, purge, remove, listing */
+constexpr double CLEANUP_LOCK_TIMEOUT = 2.0; /* leaving a wait after an error or at exit */
+constexpr Oid NO_OWNER = static_cast<Oid>(-1);
 
-void check_pipename(FunctionCallInfo fcinfo)
+struct queue_node;
+
+struct pipe_entry
 {
-    if (PG_ARGISNULL(0))
-        ereport(ERROR,
-                (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED),
-                 errmsg("pipe name is NULL"),
-                 errdetail("Pipename may not be NULL.")));
+    bool in_use;
+    bool is_explicit;        /* made by create_pipe; implicit pipes vanish when emptied */
+    uint8 name_encoding;     /* region_name_encoding() of the database that named the pipe */
+    uint8 unused;
+    int16 receivers_waiting; /* receives waiting on this pipe now */
+    uint16 incarnation;      /* counts the uses of this slot, so a waiter knows its pipe */
+    char *name;              /* pool string */
+    char *owner_name;        /* pool string; null for a public pipe */
+    Oid owner_id;            /* creating role of a private pipe; all bits set otherwise */
+    queue_node *queue;       /* oldest first */
+    queue_node *queue_tail;  /* newest; meaningless while queue is null */
+    int16 message_count;
+    int16 message_limit;     /* -1: no limit */
+    int32 queued_bytes;      /* sum of the queued messages' total_size */
+};
+
+/* The table is a pool block; at the default size it costs the same class as it always did. */
+struct pipe_table
+{
+    int32 slots;
+    int32 in_use;
+    pipe_entry entries[1]; /* slots entries */
+};
+
+/* At the default size the table takes the 1760-byte class, as it always did: the pool's free
+ * space, and with it every limit, stays as it was. */
+static_assert(offsetof(pipe_table, entries) + PIPE_TABLE_SLOTS * sizeof(pipe_entry) <= 1760,
+              "pipe table outgrows its size class");
+
+struct queue_node
+{
+    char *message; /* pool block of exactly the message's total_size */
+    queue_node *next;
+};
+
+pipe_table *pipes = nullptr;
+
+pipe_table *pipe_tables()
+{
+    if (pipes == nullptr)
+        pipes = static_cast<pipe_table *>(region_tables(REGION_PIPES));
+    return pipes;
 }
+
+/* The receive now waiting in this session, so that leaving the wait (also by an error or at
+ * exit) can take it off its pipe. */
+struct receive_wait
+{
+    bool counted;       /* counted in receivers_waiting of pipes->entries[slot] */
+    int slot;
+    uint16 incarnation; /* of that slot when counted */
+};
+
+receive_wait current_receive = {false, 0, 0};
+bool exit_cleanup_armed = false;
+
+#define CHECK_PIPENAME()                                                                            \
+    do                                                                                              \
+    {                                                                                               \
+        if (PG_ARGISNULL(0))                                                                        \
+            ereport(ERROR,                                                                          \
+                    (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED),                                       \
+                     errmsg("pipe name is NULL"),                                                   \
+                     errdetail("Pipename may not be NULL.")));                                      \
+    } while (0)
 
 /* The limit is 16 bits wide: clamp rather than let a large value wrap to a small one. */
 int16 clamp_limit(int32 limit)
@@ -577,9 +448,21 @@ bool name_equals(const char *pool_name, const text *name)
     return strncmp(pool_name, VARDATA_ANY(name), n) == 0 && pool_name[n] == '\0';
 }
 
-void release_entry(pipe_entry *p)
+int name_channel(const text *name)
 {
-    ora_sfree(p->name);
+    return region_name_channel(VARDATA_ANY(name), VARSIZE_ANY_EXHDR(name));
+}
+
+/*
+ * Frees the slot; freeing the name wakes whoever waits for a slot or pool space, unless the
+ * slot was only just taken by the caller's own failed attempt (unused).
+ */
+void release_entry(pipe_entry *p, bool unused = false)
+{
+    if (unused)
+        ora_sfree_unused(p->name);
+    else
+        ora_sfree(p->name);
     if (p->owner_name != nullptr)
         ora_sfree(p->owner_name);
     p->name = nullptr;
@@ -587,25 +470,37 @@ void release_entry(pipe_entry *p)
     p->owner_id = NO_OWNER;
     p->is_explicit = false;
     p->message_limit = -1;
+    p->receivers_waiting = 0;
+    p->incarnation++;
     p->in_use = false;
+    pipes->in_use--;
 }
+
+/* How find_pipe treats a private pipe of another role. */
+enum class privacy
+{
+    REFUSE,         /* 42501 for everybody */
+    SUPERUSER_MAY, /* superusers may (purge, remove) */
+};
 
 /*
  * With the region lock held: the pipe of that name, a new implicit pipe, or null (only_check,
  * or the table is full).  A private pipe of another role releases the lock and raises.
  */
-pipe_entry *find_pipe(const text *name, bool *created, bool only_check)
+pipe_entry *find_pipe(const text *name, bool *created, bool only_check,
+                      privacy rule = privacy::REFUSE)
 {
     *created = false;
 
-    for (int i = 0; i < PIPE_TABLE_SLOTS; i++)
+    for (int i = 0; i < pipes->slots; i++)
     {
-        pipe_entry *p = &pipe_table[i];
+        pipe_entry *p = &pipes->entries[i];
         if (!p->in_use || !name_equals(p->name, name))
             continue;
-        if (p->owner_name != nullptr && p->owner_id != GetUserId())
+        if (p->owner_name != nullptr && p->owner_id != GetUserId() &&
+            !(rule == privacy::SUPERUSER_MAY && superuser()))
         {
-            ora_unlock_shmem();
+            region_lock_release();
             ereport(ERROR,
                     (errcode(ERRCODE_INSUFFICIENT_PRIVILEGE),
                      errmsg("insufficient privilege"),
@@ -617,20 +512,23 @@ pipe_entry *find_pipe(const text *name, bool *created, bool only_check)
     if (only_check)
         return nullptr;
 
-    for (int i = 0; i < PIPE_TABLE_SLOTS; i++)
+    for (int i = 0; i < pipes->slots; i++)
     {
-        pipe_entry *p = &pipe_table[i];
+        pipe_entry *p = &pipes->entries[i];
         if (p->in_use)
             continue;
         p->name = ora_scstring(name);
+        p->name_encoding = static_cast<uint8>(region_name_encoding());
         p->owner_name = nullptr;
         p->owner_id = NO_OWNER;
         p->queue = nullptr;
         p->message_count = 0;
         p->message_limit = -1;
         p->queued_bytes = 0;
+        p->receivers_waiting = 0;
         p->is_explicit = false;
         p->in_use = true;
+        pipes->in_use++;
         *created = true;
         return p;
     }
@@ -648,15 +546,16 @@ bool append_to_queue(pipe_entry *p, char *message)
     node->message = message;
     node->next = nullptr;
 
-    queue_node **tail = &p->queue;
-    while (*tail != nullptr)
-        tail = &(*tail)->next;
-    *tail = node;
+    if (p->queue == nullptr)
+        p->queue = node;
+    else
+        p->queue_tail->next = node;
+    p->queue_tail = node;
     p->message_count += 1;
     return true;
 }
 
-/* Frees every queued message; an implicit pipe goes with its queue. */
+/* Frees every queued message. */
 void empty_queue(pipe_entry *p)
 {
     while (p->queue != nullptr)
@@ -670,17 +569,63 @@ void empty_queue(pipe_entry *p)
     p->message_count = 0;
 }
 
-/* One receive attempt: a private copy of the oldest message, or null. */
-message_header *take_message(const text *name)
+/*
+ * With the lock held: this session's receive stops waiting on its pipe.  An implicit pipe that
+ * is still empty and that nobody else waits on goes, so that receives of names nobody sends to
+ * do not use up the pipe slots.
+ */
+void leave_receive_wait()
 {
-    if (!ora_lock_shmem())
+    if (!current_receive.counted)
+        return;
+    current_receive.counted = false;
+
+    pipe_entry *p = &pipes->entries[current_receive.slot];
+    if (!p->in_use || p->incarnation != current_receive.incarnation)
+        return;
+    if (p->receivers_waiting > 0)
+        p->receivers_waiting--;
+    if (!p->is_explicit && p->queue == nullptr && p->receivers_waiting == 0)
+        release_entry(p);
+}
+
+/* Leaving a wait on an error or at exit: the lock wait is bounded and no interrupt may cut it. */
+void leave_receive_wait_on_abort()
+{
+    if (!current_receive.counted)
+        return;
+    HOLD_INTERRUPTS();
+    if (region_lock_acquire(CLEANUP_LOCK_TIMEOUT))
+    {
+        leave_receive_wait();
+        region_lock_release();
+    }
+    current_receive.counted = false;
+    RESUME_INTERRUPTS();
+}
+
+void receive_exit_callback(int code, Datum arg)
+{
+    leave_receive_wait_on_abort();
+}
+
+/*
+ * One receive attempt: a private copy of the oldest message, or null with the channel to sleep
+ * on (the name's; the space channel while the table has no slot for the pipe).
+ */
+message_header *take_message(const text *name, double deadline, int *channel)
+{
+    *channel = name_channel(name);
+    if (!region_lock_for_attempt(deadline))
         return nullptr;
 
     bool created;
     message_header *copy = nullptr;
     pipe_entry *p = find_pipe(name, &created, false);
 
-    if (p != nullptr && !created && p->queue != nullptr)
+    if (p == nullptr)
+        *channel = region_space_channel();
+    else if (p->queue != nullptr)
     {
         queue_node *node = p->queue;
         auto *shared = reinterpret_cast<message_header *>(node->message);
@@ -695,25 +640,34 @@ message_header *take_message(const text *name)
         p->queued_bytes -= size;
         ora_sfree(node);
         ora_sfree(shared);
-        if (p->queue == nullptr && !p->is_explicit)
+        leave_receive_wait();
+        if (p->in_use && p->queue == nullptr && !p->is_explicit && p->receivers_waiting == 0)
             release_entry(p);
     }
+    else if (!current_receive.counted || p->incarnation != current_receive.incarnation)
+    {
+        /* Waiting on this pipe from now on (again, if it went and came back). */
+        current_receive.counted = true;
+        current_receive.slot = static_cast<int>(p - pipes->entries);
+        current_receive.incarnation = p->incarnation;
+        p->receivers_waiting++;
+    }
 
-    ora_unlock_shmem();
+    region_lock_release();
     return copy;
 }
 
 /* One send attempt: queue a copy of the packing buffer. */
-bool put_message(const text *name, int16 limit, bool limit_given)
+bool put_message(const text *name, int16 limit, bool limit_given, double deadline)
 {
-    if (!ora_lock_shmem())
+    if (!region_lock_for_attempt(deadline))
         return false;
 
     bool created;
     pipe_entry *p = find_pipe(name, &created, false);
     if (p == nullptr)
     {
-        ora_unlock_shmem();
+        region_lock_release();
         return false;
     }
 
@@ -721,23 +675,26 @@ bool put_message(const text *name, int16 limit, bool limit_given)
     if (limit_given && (created || p->message_limit < limit))
         p->message_limit = limit;
 
+    /* Nothing is allocated for a pipe that is full anyway. */
+    bool full = p->message_limit != -1 && p->message_count >= p->message_limit;
     int32 size = packing_buffer->total_size;
-    char *message = static_cast<char *>(alloc_block(size));
+    char *message = full ? nullptr : static_cast<char *>(alloc_block(size));
     if (message != nullptr)
     {
         memcpy(message, packing_buffer, size);
         if (append_to_queue(p, message))
         {
             p->queued_bytes += size;
-            ora_unlock_shmem();
+            region_wake(name_channel(name));
+            region_lock_release();
             return true;
         }
-        ora_sfree(message);
+        ora_sfree_unused(message);
     }
 
     if (created)
-        release_entry(p);
-    ora_unlock_shmem();
+        release_entry(p, true);
+    region_lock_release();
     return false;
 }
 
@@ -746,18 +703,43 @@ int32 timeout_argument(FunctionCallInfo fcinfo, int n)
     return PG_ARGISNULL(n) ? DEFAULT_TIMEOUT : PG_GETARG_INT32(n);
 }
 
+/* A new pipe becomes private to the current role; lock held. */
+void make_private(pipe_entry *p)
+{
+    Oid user = GetUserId();
+    char *user_name = GetUserNameFromId(user, false);
+    NameData owner;
+
+    namestrcpy(&owner, user_name);
+    /* Out of pool space: leave no empty pipe behind that would block a later create. */
+    PG_TRY();
+    {
+        p->owner_name = ora_sstrcpy(NameStr(owner));
+    }
+    PG_CATCH();
+    {
+        release_entry(p);
+        PG_RE_THROW();
+    }
+    PG_END_TRY();
+    p->owner_id = user;
+}
+
 /* Create with an explicit limit (-1: none) and privacy. */
 void create_pipe(const text *name, int16 limit, bool is_private)
 {
     pipe_entry *p = nullptr;
     bool created = false;
 
-    bool got = ora_poll_loop(FIXED_TIMEOUT, [&]() {
-        if (!ora_lock_shmem())
+    pipe_tables();
+    double deadline = region_deadline(FIXED_TIMEOUT);
+    bool got = region_wait(FIXED_TIMEOUT, region_wait_kind::PIPE_SEND, [&](int *channel) {
+        *channel = region_space_channel();
+        if (!region_lock_for_attempt(deadline))
             return false;
         p = find_pipe(name, &created, false);
         if (p == nullptr)
-            ora_unlock_shmem();
+            region_lock_release();
         return p != nullptr;
     });
     if (!got)
@@ -765,7 +747,7 @@ void create_pipe(const text *name, int16 limit, bool is_private)
 
     if (!created)
     {
-        ora_unlock_shmem();
+        region_lock_release();
         ereport(ERROR,
                 (errcode(ERRCODE_DUPLICATE_OBJECT),
                  errmsg("pipe creation error"),
@@ -773,51 +755,39 @@ void create_pipe(const text *name, int16 limit, bool is_private)
     }
 
     if (is_private)
-    {
-        Oid user = GetUserId();
-        char *user_name = GetUserNameFromId(user, false);
-        NameData owner;
-
-        namestrcpy(&owner, user_name);
-        /* Out of pool space: leave no empty pipe behind that would block a later create. */
-        PG_TRY();
-        {
-            p->owner_name = ora_sstrcpy(NameStr(owner));
-        }
-        PG_CATCH();
-        {
-            release_entry(p);
-            PG_RE_THROW();
-        }
-        PG_END_TRY();
-        p->owner_id = user;
-    }
+        make_private(p);
     p->is_explicit = true;
     p->message_limit = limit;
-    ora_unlock_shmem();
+    region_lock_release();
 }
 
-/* Purge or remove: the bounded wait for the lock, then empty (and maybe release) the pipe. */
+/*
+ * Purge or remove: the bounded wait for the lock, then empty (and maybe release) the pipe.  A
+ * superuser may clear any pipe, a private one of another role included, so that a region filled
+ * by one role can be recovered without a restart.
+ */
 void purge_or_remove(const text *name, bool remove)
 {
-    if (!ora_poll_loop(FIXED_TIMEOUT, []() { return ora_lock_shmem(); }))
+    pipe_tables();
+    if (!region_lock_acquire(FIXED_TIMEOUT))
         return;
 
     bool created;
-    pipe_entry *p = find_pipe(name, &created, true);
+    pipe_entry *p = find_pipe(name, &created, true, privacy::SUPERUSER_MAY);
     if (p != nullptr)
     {
         empty_queue(p);
         if (remove || !p->is_explicit)
             release_entry(p);
     }
-    ora_unlock_shmem();
+    region_lock_release();
 }
 
 /* A row of the pipe listing, copied out while the lock is held. */
 struct pipe_row
 {
     char *name;
+    int encoding;
     int32 items;
     int32 size;
     int32 limit;
@@ -828,23 +798,29 @@ struct pipe_listing
 {
     int count;
     int next;
-    pipe_row rows[PIPE_TABLE_SLOTS];
+    pipe_row *rows;
 };
 
 } // namespace
 
 ZARVIK_FUNCTION(dbms_pipe_send_message)
 {
-    check_pipename(fcinfo);
-    text *name = PG_GETARG_TEXT_PP(0);
+    CHECK_PIPENAME();
+    text *name = region_name(PG_GETARG_TEXT_PP(0));
     int32 timeout = timeout_argument(fcinfo, 1);
     bool limit_given = !PG_ARGISNULL(2);
     int16 limit = limit_given ? clamp_limit(PG_GETARG_INT32(2)) : -1;
 
     check_buffer();
     free_received_message();
+    pipe_tables();
 
-    if (!ora_poll_loop(timeout, [&]() { return put_message(name, limit, limit_given); }))
+    double deadline = region_deadline(timeout);
+    bool sent = region_wait(timeout, region_wait_kind::PIPE_SEND, [&](int *channel) {
+        *channel = region_space_channel();
+        return put_message(name, limit, limit_given, deadline);
+    });
+    if (!sent)
         PG_RETURN_INT32(1);
 
     clear_packing_buffer();
@@ -853,15 +829,46 @@ ZARVIK_FUNCTION(dbms_pipe_send_message)
 
 ZARVIK_FUNCTION(dbms_pipe_receive_message)
 {
-    check_pipename(fcinfo);
-    text *name = PG_GETARG_TEXT_PP(0);
+    CHECK_PIPENAME();
+    text *name = region_name(PG_GETARG_TEXT_PP(0));
     int32 timeout = timeout_argument(fcinfo, 1);
     message_header *message = nullptr;
 
     free_received_message();
+    pipe_tables();
+    if (!exit_cleanup_armed)
+    {
+        before_shmem_exit(receive_exit_callback, 0);
+        exit_cleanup_armed = true;
+    }
 
-    if (!ora_poll_loop(timeout, [&]() { return (message = take_message(name)) != nullptr; }))
+    double deadline = region_deadline(timeout);
+    bool got = false;
+    PG_TRY();
+    {
+        got = region_wait(timeout, region_wait_kind::PIPE_RECEIVE, [&](int *channel) {
+            return (message = take_message(name, deadline, channel)) != nullptr;
+        });
+    }
+    PG_CATCH();
+    {
+        region_sleep_done();
+        leave_receive_wait_on_abort();
+        PG_RE_THROW();
+    }
+    PG_END_TRY();
+
+    if (!got)
+    {
+        /* A timed-out receive leaves its pipe; the lock wait is as bounded as any cleanup. */
+        if (region_lock_acquire(CLEANUP_LOCK_TIMEOUT))
+        {
+            leave_receive_wait();
+            region_lock_release();
+        }
+        current_receive.counted = false;
         PG_RETURN_INT32(1);
+    }
 
     message->cursor = first_item(message);
     received_message = message;
@@ -870,49 +877,49 @@ ZARVIK_FUNCTION(dbms_pipe_receive_message)
 
 ZARVIK_FUNCTION(dbms_pipe_create_pipe)
 {
-    check_pipename(fcinfo);
+    CHECK_PIPENAME();
     int16 limit = PG_ARGISNULL(1) ? -1 : clamp_limit(PG_GETARG_INT32(1));
     bool is_private = !PG_ARGISNULL(2) && PG_GETARG_BOOL(2);
 
-    create_pipe(PG_GETARG_TEXT_PP(0), limit, is_private);
+    create_pipe(region_name(PG_GETARG_TEXT_PP(0)), limit, is_private);
     PG_RETURN_VOID();
 }
 
 ZARVIK_FUNCTION(dbms_pipe_create_pipe_2)
 {
-    check_pipename(fcinfo);
+    CHECK_PIPENAME();
     int16 limit = PG_ARGISNULL(1) ? -1 : clamp_limit(PG_GETARG_INT32(1));
 
-    create_pipe(PG_GETARG_TEXT_PP(0), limit, false);
+    create_pipe(region_name(PG_GETARG_TEXT_PP(0)), limit, false);
     PG_RETURN_VOID();
 }
 
 ZARVIK_FUNCTION(dbms_pipe_create_pipe_1)
 {
-    check_pipename(fcinfo);
-    create_pipe(PG_GETARG_TEXT_PP(0), -1, false);
+    CHECK_PIPENAME();
+    create_pipe(region_name(PG_GETARG_TEXT_PP(0)), -1, false);
     PG_RETURN_VOID();
 }
 
 ZARVIK_FUNCTION(dbms_pipe_purge)
 {
-    purge_or_remove(PG_GETARG_TEXT_PP(0), false);
+    purge_or_remove(region_name(PG_GETARG_TEXT_PP(0)), false);
     PG_RETURN_VOID();
 }
 
 ZARVIK_FUNCTION(dbms_pipe_remove_pipe)
 {
-    purge_or_remove(PG_GETARG_TEXT_PP(0), true);
+    purge_or_remove(region_name(PG_GETARG_TEXT_PP(0)), true);
     PG_RETURN_VOID();
 }
 
 ZARVIK_FUNCTION(dbms_pipe_unique_session_name)
 {
     /* Taking the lock once makes sure this session has drawn its number. */
-    if (!ora_poll_loop(FIXED_TIMEOUT, []() { return ora_lock_shmem(); }))
+    if (!region_lock_acquire(FIXED_TIMEOUT))
         PG_RETURN_NULL();
-    int32 number = session_number;
-    ora_unlock_shmem();
+    int32 number = region_session_number();
+    region_lock_release();
 
     PG_RETURN_TEXT_P(cstring_to_text(psprintf("PG$PIPE$%d$%d", number, MyProcPid)));
 }
@@ -936,22 +943,25 @@ ZARVIK_FUNCTION(dbms_pipe_list_pipes)
         funcctx->tuple_desc = BlessTupleDesc(desc);
 
         auto *listing = static_cast<pipe_listing *>(palloc0(sizeof(pipe_listing)));
-        if (ora_poll_loop(FIXED_TIMEOUT, []() { return ora_lock_shmem(); }))
+        pipe_tables();
+        if (region_lock_acquire(FIXED_TIMEOUT))
         {
             /* A failing palloc raises with the lock held; error recovery releases it. */
-            for (int i = 0; i < PIPE_TABLE_SLOTS; i++)
+            listing->rows = static_cast<pipe_row *>(palloc(Max(pipes->in_use, 1) * sizeof(pipe_row)));
+            for (int i = 0; i < pipes->slots && listing->count < pipes->in_use; i++)
             {
-                const pipe_entry *p = &pipe_table[i];
+                const pipe_entry *p = &pipes->entries[i];
                 if (!p->in_use)
                     continue;
                 pipe_row &row = listing->rows[listing->count++];
                 row.name = pstrdup(p->name);
+                row.encoding = p->name_encoding;
                 row.items = p->message_count;
                 row.size = p->queued_bytes;
                 row.limit = p->message_limit;
                 row.owner = p->owner_name != nullptr ? pstrdup(p->owner_name) : nullptr;
             }
-            ora_unlock_shmem();
+            region_lock_release();
         }
         funcctx->user_fctx = listing;
         MemoryContextSwitchTo(old);
@@ -966,7 +976,9 @@ ZARVIK_FUNCTION(dbms_pipe_list_pipes)
     Datum values[6];
     bool nulls[6] = {false, false, false, false, false, false};
 
-    values[0] = PointerGetDatum(cstring_to_text(row.name));
+    /* Names and owners were written by sessions of any database (owners are role names). */
+    values[0] = PointerGetDatum(
+        text_in_database_encoding(row.name, static_cast<int>(strlen(row.name)), row.encoding));
     values[1] = Int32GetDatum(row.items);
     values[2] = Int32GetDatum(row.size);
     values[3] = Int32GetDatum(row.limit);
@@ -979,4 +991,37 @@ ZARVIK_FUNCTION(dbms_pipe_list_pipes)
 
     HeapTuple tuple = heap_form_tuple(funcctx->tuple_desc, values, nulls);
     SRF_RETURN_NEXT(funcctx, HeapTupleGetDatum(tuple));
+}
+
+/* ---- The region's pipe table and its usage ---- */
+
+void *pipe_tables_create(Size pool_size)
+{
+    int slots = PIPE_TABLE_SLOTS;
+    if (pool_size > DEFAULT_POOL_SIZE)
+        slots = static_cast<int>(static_cast<double>(PIPE_TABLE_SLOTS) * pool_size / DEFAULT_POOL_SIZE);
+
+    Size size = offsetof(pipe_table, entries) + slots * sizeof(pipe_entry);
+    auto *table = static_cast<pipe_table *>(pool_table_block(size));
+    if (table == nullptr)
+        elog(ERROR, "shared region too small for its tables");
+
+    table->slots = slots;
+    table->in_use = 0;
+    for (int i = 0; i < slots; i++)
+    {
+        pipe_entry &p = table->entries[i];
+        memset(&p, 0, sizeof(p));
+        p.owner_id = NO_OWNER;
+        p.message_limit = -1;
+    }
+    return table;
+}
+
+/* Pipes in use and slots, for the region's usage view; the lock is held. */
+void pipe_usage(int32 *in_use, int32 *slots)
+{
+    pipe_tables();
+    *in_use = pipes->in_use;
+    *slots = pipes->slots;
 }

@@ -1,45 +1,31 @@
 /*
  * shmmc.cpp: the block pool inside the shared region.
  *
- * A fixed table of descriptors tiles one data area.  Requests are rounded up to a series of
- * size classes (each from the third on the sum of the two before it), placed by exact fit
- * first, then best fit with a split; free neighbours are merged only when nothing fits or the
- * table is full, so that freeing stays a plain table scan.  The caller holds the region lock.
- *
- * The bookkeeping needs nothing from the server, so test/unit/pool compiles this file on its
- * own with ZARVIK_POOL_STANDALONE defined; only the wrappers at the end raise errors.
+ * The bookkeeping (shmmc.h) needs nothing from the server: test/unit/pool compiles this file
+ * with ZARVIK_POOL_STANDALONE defined.  The wrappers at the end hold this process's view of the
+ * region's pool and raise the errors; their callers hold the region lock.
  */
 #ifndef ZARVIK_POOL_STANDALONE
-#include "zarvik.h"
+#include "region.h"
+#else
+#include "shmmc.h"
 #endif
 
-namespace {
+#include <cstdlib>
+#include <cstring>
 
-constexpr int POOL_DESCRIPTORS = 512;
-constexpr int MAX_SIZE = 17;
-constexpr Size a_size[MAX_SIZE] = {32,   64,   96,   160,   256,   416,   672,   1088,  1760,
-                                   2848, 4608, 7456, 12064, 19520, 31584, 51104, 82688};
-
-struct block_descriptor
+int pool_descriptor_capacity(Size length)
 {
-    Size size;
-    char *address;
-    bool is_free;
-};
+    if (length <= DEFAULT_POOL_SIZE)
+        return POOL_DESCRIPTORS;
+    return static_cast<int>(static_cast<double>(POOL_DESCRIPTORS) * length / DEFAULT_POOL_SIZE);
+}
 
-struct pool_header
+Size pool_header_size(int descriptor_capacity)
 {
-    int32 descriptor_count; /* descriptors 0 .. count-1 tile the data area */
-    Size size_bound;        /* the pool's size: larger than any block */
-    block_descriptor descriptors[POOL_DESCRIPTORS];
-    /* the data area follows */
-};
+    return offsetof(pool_header, descriptors) + descriptor_capacity * sizeof(block_descriptor);
+}
 
-/* Process-local view of the pool, cached at the first attach. */
-pool_header *pool = nullptr;
-Size local_size_bound = 0;
-
-/* The smallest size class not smaller than size; 0 when the request exceeds every class. */
 Size size_class(Size size)
 {
     for (Size cls : a_size)
@@ -54,6 +40,8 @@ int compare_block_addresses(const void *a, const void *b)
     const char *y = static_cast<const block_descriptor *>(b)->address;
     return x < y ? -1 : (x > y ? 1 : 0);
 }
+
+namespace {
 
 /* Merges runs of free neighbours; the kept descriptors end up in address order. */
 void coalesce(pool_header *p)
@@ -77,7 +65,7 @@ void coalesce(pool_header *p)
 char *place_block(pool_header *p, Size r)
 {
     int best = -1;
-    Size best_size = local_size_bound;
+    Size best_size = p->size_bound;
 
     for (int i = 0; i < p->descriptor_count; i++)
     {
@@ -96,7 +84,7 @@ char *place_block(pool_header *p, Size r)
         }
     }
 
-    if (best >= 0 && p->descriptor_count < POOL_DESCRIPTORS)
+    if (best >= 0 && p->descriptor_count < p->descriptor_capacity)
     {
         block_descriptor &b = p->descriptors[best];
         block_descriptor &rest = p->descriptors[p->descriptor_count++];
@@ -111,7 +99,35 @@ char *place_block(pool_header *p, Size r)
     return nullptr;
 }
 
-/* Block of class r (already rounded), or null after a search, a merge and a second search. */
+} // namespace
+
+char *pool_data_area(pool_header *p)
+{
+    return reinterpret_cast<char *>(p) + pool_header_size(p->descriptor_capacity);
+}
+
+pool_header *pool_create(void *start, Size length)
+{
+    auto *p = static_cast<pool_header *>(start);
+    p->descriptor_capacity = pool_descriptor_capacity(length);
+    p->size_bound = length;
+    p->descriptors[0].size = length - pool_header_size(p->descriptor_capacity);
+    p->descriptors[0].address = pool_data_area(p);
+    p->descriptors[0].is_free = true;
+    p->descriptor_count = 1;
+    return p;
+}
+
+char *pool_carve(pool_header *p, Size size)
+{
+    size = (size + 7) & ~static_cast<Size>(7);
+    block_descriptor &d = p->descriptors[0];
+    if (p->descriptor_count != 1 || !d.is_free || d.size < size)
+        return nullptr;
+    d.size -= size;
+    return d.address + d.size;
+}
+
 char *pool_alloc(pool_header *p, Size r)
 {
     for (int pass = 0; pass < 2; pass++)
@@ -124,7 +140,6 @@ char *pool_alloc(pool_header *p, Size r)
     return nullptr;
 }
 
-/* Marks the block at ptr free and fills it with '#'; false when no descriptor has ptr. */
 bool pool_free(pool_header *p, const void *ptr)
 {
     for (int i = 0; i < p->descriptor_count; i++)
@@ -140,36 +155,36 @@ bool pool_free(pool_header *p, const void *ptr)
     return false;
 }
 
-char *data_area(void *start)
+void pool_usage(const pool_header *p, block_descriptor *scratch, Size *free_bytes,
+                Size *largest_free)
 {
-    return static_cast<char *>(start) + sizeof(pool_header);
-}
+    int n = p->descriptor_count;
+    memcpy(scratch, p->descriptors, n * sizeof(block_descriptor));
+    qsort(scratch, n, sizeof(block_descriptor), compare_block_addresses);
 
-} // namespace
-
-void pool_initialize(void *start, Size length)
-{
-    pool = static_cast<pool_header *>(start);
-    pool->size_bound = length;
-    pool->descriptors[0].size = length - sizeof(pool_header);
-    pool->descriptors[0].address = data_area(start);
-    pool->descriptors[0].is_free = true;
-    pool->descriptor_count = 1;
-    local_size_bound = length;
-}
-
-void pool_attach(void *start, Size length)
-{
-    if (pool != nullptr)
-        return;
-    pool = static_cast<pool_header *>(start);
-    local_size_bound = length;
-    pool->size_bound = length;
+    *free_bytes = 0;
+    *largest_free = 0;
+    Size run = 0;
+    for (int i = 0; i < n; i++)
+    {
+        if (scratch[i].is_free)
+        {
+            *free_bytes += scratch[i].size;
+            run += scratch[i].size;
+            if (run > *largest_free)
+                *largest_free = run;
+        }
+        else
+            run = 0;
+    }
 }
 
 #ifndef ZARVIK_POOL_STANDALONE
 
 namespace {
+
+/* This process's view of the region's pool, set at the first attach. */
+pool_header *pool = nullptr;
 
 Size align_size(Size size)
 {
@@ -189,6 +204,31 @@ void raise_out_of_memory(int n)
 }
 
 } // namespace
+
+void pool_initialize(void *start, Size length)
+{
+    pool = pool_create(start, length);
+}
+
+void pool_attach(void *start)
+{
+    pool = static_cast<pool_header *>(start);
+}
+
+void *pool_table_block(Size size)
+{
+    if (size_class(size) != 0)
+        return alloc_block(size);
+    return pool_carve(pool, size);
+}
+
+void pool_report_usage(Size *free_bytes, Size *largest_free)
+{
+    auto *scratch = static_cast<block_descriptor *>(
+        palloc(pool->descriptor_count * sizeof(block_descriptor)));
+    pool_usage(pool, scratch, free_bytes, largest_free);
+    pfree(scratch);
+}
 
 bool pool_request_fits(Size size)
 {
@@ -231,7 +271,14 @@ void *salloc(Size size)
     return block;
 }
 
+/* Every freed block may let a waiting sender (or anyone short of pool space) go on. */
 void ora_sfree(void *ptr)
+{
+    region_wake(region_space_channel());
+    ora_sfree_unused(ptr);
+}
+
+void ora_sfree_unused(void *ptr)
 {
     if (!pool_free(pool, ptr))
         ereport(ERROR,

@@ -71,7 +71,7 @@ SELECT dbms_pipe.reset_buffer();
 SELECT dbms_pipe.pack_message(repeat('x', 7000)), dbms_pipe.send_message('zk_big', 0);
 SELECT dbms_pipe.receive_message('zk_big', 0), length(dbms_pipe.unpack_message_text());
 
--- Implicit pipes: a receive with nothing to take leaves an empty pipe; messages come out in
+-- Implicit pipes: a receive with nothing to take leaves no pipe behind; messages come out in
 -- sending order; the pipe goes with its last message.
 SELECT dbms_pipe.receive_message('zk_implicit', 0) AS timed_out;
 SELECT * FROM dbms_pipe.db_pipes WHERE name LIKE 'zk\_%' ORDER BY name;
@@ -91,7 +91,7 @@ SELECT * FROM dbms_pipe.db_pipes WHERE name LIKE 'zk\_%' ORDER BY name;
 SELECT dbms_pipe.receive_message('zk_explicit'), dbms_pipe.receive_message('zk_explicit');
 SELECT * FROM dbms_pipe.db_pipes WHERE name LIKE 'zk\_%' ORDER BY name;
 SELECT * FROM zk_error($$SELECT dbms_pipe.create_pipe('zk_explicit')$$);
-SELECT dbms_pipe.receive_message('zk_implicit', 0) AS timed_out;
+SELECT dbms_pipe.send_message('zk_implicit', 0) AS sent;
 SELECT * FROM zk_error($$SELECT dbms_pipe.create_pipe('zk_implicit', 5, false)$$);
 
 -- Limits: a given limit is kept as is up to 32767 and clamped above; a send only raises it.
@@ -129,6 +129,44 @@ SELECT f, e.* FROM (VALUES ('dbms_pipe.send_message(NULL)'), ('dbms_pipe.receive
     ('dbms_pipe.create_pipe(NULL::text)')) AS c(f),
   LATERAL zk_error('SELECT ' || f) AS e;
 SELECT dbms_pipe.purge(NULL), dbms_pipe.remove_pipe(NULL);
+
+-- Receives on names nobody sends to leave no pipes behind: the table does not fill up with
+-- them, and a send to a new pipe still finds a slot.
+SELECT count(*) FILTER (WHERE dbms_pipe.receive_message('zk_nobody_' || i, 0) = 1) AS timed_out
+FROM generate_series(1, 40) AS i;
+SELECT dbms_pipe.pack_message('room'), dbms_pipe.send_message('zk_after_receives', 0) AS sent;
+SELECT name, items FROM dbms_pipe.db_pipes;
+SELECT dbms_pipe.receive_message('zk_after_receives', 0), dbms_pipe.unpack_message_text();
+
+-- A superuser may purge and remove another role's private pipe, but not use it.
+CREATE ROLE zk_pipe_role;
+SET ROLE zk_pipe_role;
+SELECT dbms_pipe.create_pipe('zk_theirs', NULL, true);
+SELECT dbms_pipe.pack_message('x'), dbms_pipe.send_message('zk_theirs', 0);
+RESET ROLE;
+SELECT op, e.state, e.message FROM (VALUES
+    ($$SELECT dbms_pipe.send_message('zk_theirs', 0)$$),
+    ($$SELECT dbms_pipe.receive_message('zk_theirs', 0)$$),
+    ($$SELECT dbms_pipe.purge('zk_theirs')$$)) AS o(op), LATERAL zk_error(op) AS e;
+SELECT name, items, private FROM dbms_pipe.db_pipes;
+SELECT dbms_pipe.remove_pipe('zk_theirs');
+SELECT count(*) FROM dbms_pipe.db_pipes;
+DROP ROLE zk_pipe_role;
+
+-- The size setting and the region's usage: a message and its pipe cost their pool blocks
+-- (the message's size class, a queue node and the name).
+SELECT name, setting, unit, vartype, min_val, max_val, context IN ('postmaster', 'internal') AS fixed
+FROM pg_settings WHERE name = 'zarvik.shared_memory_size';
+SELECT total_bytes, pipe_slots, alert_event_slots, session_slots,
+       used_bytes BETWEEN 1 AND total_bytes AS used, largest_free_block <= total_bytes - used_bytes AS free
+FROM dbms_pipe.region_usage;
+CREATE TEMP TABLE usage_before AS SELECT * FROM dbms_pipe.region_usage;
+SELECT dbms_pipe.pack_message(repeat('u', 1000)), dbms_pipe.send_message('zk_usage', 0);
+SELECT u.pipes - b.pipes AS more_pipes, u.used_bytes - b.used_bytes AS more_bytes
+FROM dbms_pipe.region_usage u, usage_before b;
+SELECT dbms_pipe.purge('zk_usage');
+SELECT u.pipes - b.pipes AS more_pipes, u.used_bytes - b.used_bytes AS more_bytes
+FROM dbms_pipe.region_usage u, usage_before b;
 
 SELECT dbms_pipe.reset_buffer();
 DROP TYPE pipe_pair;

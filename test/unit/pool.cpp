@@ -3,17 +3,11 @@
  * before best fit, splitting, coalescing only when nothing fits or the table is full, the '#'
  * fill of freed blocks, and exhaustion.  Built and run by test/unit/pool.
  */
-#include <cstddef>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-typedef size_t Size;
-typedef int32_t int32;
-
-#define ZARVIK_POOL_STANDALONE
-#include "../../src/shmmc.cpp"
+#include "shmmc.h"
 
 namespace {
 
@@ -29,16 +23,16 @@ int failures = 0;
         }                                                                                           \
     } while (0)
 
-/* The pool's share of the region: 30720 bytes less the region header. */
-constexpr Size POOL_BYTES = 30656;
+/* The pool's share of a region of the default size. */
+constexpr Size POOL_BYTES = DEFAULT_POOL_SIZE;
 alignas(16) char region[POOL_BYTES];
+pool_header *pool = nullptr;
 
 char *fresh_pool()
 {
     memset(region, 0, sizeof(region));
-    pool = nullptr;
-    pool_initialize(region, POOL_BYTES);
-    return data_area(region);
+    pool = pool_create(region, POOL_BYTES);
+    return pool_data_area(pool);
 }
 
 char *alloc(Size request)
@@ -54,7 +48,7 @@ bool tiles_data_area()
     int n = pool->descriptor_count;
     memcpy(copy, pool->descriptors, n * sizeof(block_descriptor));
     qsort(copy, n, sizeof(block_descriptor), compare_block_addresses);
-    char *at = data_area(region);
+    char *at = pool_data_area(pool);
     for (int i = 0; i < n; i++)
     {
         if (copy[i].address != at || copy[i].size == 0)
@@ -190,6 +184,7 @@ void exhaustion_and_reuse()
 {
     fresh_pool();
     /* The data area is 30656 - 12304 bytes: a 12064 block fits once, not twice. */
+    CHECK(POOL_BYTES - pool_header_size(POOL_DESCRIPTORS) == 30656 - 12304);
     char *big = alloc(12064);
     CHECK(big != nullptr);
     CHECK(alloc(12064) == nullptr);
@@ -217,6 +212,35 @@ void foreign_addresses()
     CHECK(pool_free(pool, a) && pool_free(pool, a));
 }
 
+/* A larger pool: proportionally more descriptors, a carved table outside the size classes,
+ * room for blocks the default pool never has, and the usage figures. */
+void larger_pool()
+{
+    constexpr Size BYTES = 32 * DEFAULT_POOL_SIZE;
+    alignas(16) static char big[BYTES];
+    pool_header *p = pool_create(big, BYTES);
+    CHECK(p->descriptor_capacity == 32 * POOL_DESCRIPTORS);
+
+    Size data = BYTES - pool_header_size(p->descriptor_capacity);
+    char *table = pool_carve(p, 100001);
+    CHECK(table != nullptr && table + 100008 == pool_data_area(p) + data);
+
+    char *a = pool_alloc(p, size_class(8176));
+    char *b = pool_alloc(p, size_class(8176));
+    CHECK(a != nullptr && b != nullptr && b == a + 12064);
+    CHECK(table >= b + 12064);
+
+    static block_descriptor scratch[32 * POOL_DESCRIPTORS];
+    Size free_bytes, largest;
+    pool_usage(p, scratch, &free_bytes, &largest);
+    CHECK(free_bytes == data - 100008 - 2 * 12064 && largest == free_bytes);
+    CHECK(pool_free(p, a));
+    pool_usage(p, scratch, &free_bytes, &largest);
+    CHECK(free_bytes == data - 100008 - 12064 && largest == free_bytes - 12064);
+    /* Carving is only for a pool that has served no block. */
+    CHECK(pool_carve(p, 64) == nullptr);
+}
+
 } // namespace
 
 int main()
@@ -227,6 +251,7 @@ int main()
     full_table();
     exhaustion_and_reuse();
     foreign_addresses();
+    larger_pool();
     if (failures > 0)
     {
         printf("pool: %d checks failed\n", failures);

@@ -1,0 +1,433 @@
+/*
+ * region.cpp: the shared region of pipes and alerts: creation and attach, the region lock,
+ * session numbers, and the wait/wake service.
+ *
+ * Layout of the shared structure "dbms_pipe": the header (at most REGION_HEADER_RESERVE bytes),
+ * the block pool over the rest of the region's size, then the wait area (condition variables).
+ * At the default size the pool has exactly the bytes of the original fixed region.
+ */
+#include "region.h"
+
+#include <sched.h>
+
+extern "C" {
+#include "catalog/namespace.h"
+#include "storage/ipc.h"
+#include "storage/shmem.h"
+#include "utils/timestamp.h"
+}
+
+int zarvik_shared_memory_size = static_cast<int>(SHMEMMSGSZ);
+
+namespace {
+
+struct region_header
+{
+    int32 tranche_id;
+    LWLock region_lock;
+    void *tables[REGION_TABLE_IDS]; /* set last at creation: each module's tables */
+    Size pool_size;                 /* bytes after the reserved header, all managed by the pool */
+    int32 session_counter;          /* the last session number handed out */
+};
+
+static_assert(sizeof(region_header) <= REGION_HEADER_RESERVE, "region header too large");
+
+/* Channel numbers: space, idle, the name channels, then one per session lock entry. */
+constexpr int NAME_CHANNELS = 64;
+constexpr int SPACE_CHANNEL = 0;
+constexpr int IDLE_CHANNEL = 1;
+constexpr int FIRST_NAME_CHANNEL = 2;
+constexpr int FIRST_SESSION_CHANNEL = FIRST_NAME_CHANNEL + NAME_CHANNELS;
+constexpr int CHANNELS = FIRST_SESSION_CHANNEL + REGION_SESSION_CHANNELS;
+
+struct wait_area
+{
+    ConditionVariable channels[CHANNELS];
+};
+
+/* A sleep is cut into pieces of at most an hour: the server's latch wait takes an int timeout. */
+constexpr long LONGEST_SLEEP_MS = 3600L * 1000L;
+
+/* Set in the postmaster by the shared-memory request, so inherited by every backend. */
+bool preloaded = false;
+
+/* Process-local; tables[REGION_PIPES] of the cached header doubles as the "attached" flag. */
+region_header *shared_region = nullptr;
+wait_area *waits = nullptr;
+LWLock *lock = nullptr;
+bool attached = false;
+int32 session_number = 0;
+
+/* Wait events by kind, looked up on first use. */
+uint32 wait_events[static_cast<int>(region_wait_kind::KINDS)];
+bool wait_events_known = false;
+
+constexpr const char *WAIT_EVENT_NAMES[] = {"DbmsPipeReceive", "DbmsPipeSend", "DbmsAlertWait",
+                                            "ZarvikRegionLock"};
+static_assert(sizeof(WAIT_EVENT_NAMES) / sizeof(WAIT_EVENT_NAMES[0]) ==
+                  static_cast<size_t>(region_wait_kind::KINDS),
+              "one name per wait kind");
+
+Size region_size()
+{
+    return preloaded ? static_cast<Size>(zarvik_shared_memory_size) : SHMEMMSGSZ;
+}
+
+Size structure_size()
+{
+    return region_size() + MAXALIGN(sizeof(wait_area));
+}
+
+uint32 wait_event(region_wait_kind kind)
+{
+    if (!wait_events_known)
+    {
+        for (int i = 0; i < static_cast<int>(region_wait_kind::KINDS); i++)
+            wait_events[i] = zarvik_wait_event(WAIT_EVENT_NAMES[i]);
+        wait_events_known = true;
+    }
+    return wait_events[static_cast<int>(kind)];
+}
+
+void initialize_region(region_header *r)
+{
+    r->tranche_id = zarvik_new_lwlock_tranche("zarvik");
+    LWLockInitialize(&r->region_lock, r->tranche_id);
+
+    r->pool_size = region_size() - REGION_HEADER_RESERVE;
+    pool_initialize(reinterpret_cast<char *>(r) + REGION_HEADER_RESERVE, r->pool_size);
+
+    auto *w = reinterpret_cast<wait_area *>(reinterpret_cast<char *>(r) + region_size());
+    for (ConditionVariable &cv : w->channels)
+        ConditionVariableInit(&cv);
+
+    /* The modules' tables, in this order, so that the default layout matches the original. */
+    r->session_counter = 0;
+    void *pipes = pipe_tables_create(r->pool_size);
+    r->tables[REGION_ALERTS] = alert_tables_create(r->pool_size);
+    r->tables[REGION_PIPES] = pipes;
+}
+
+/*
+ * Finds or creates the region under the server's add-in initialisation lock, so that an
+ * attaching process never sees a half-built header.
+ */
+void find_or_create_region()
+{
+    bool found = false;
+    MemoryContext cxt = CurrentMemoryContext;
+
+    LWLockAcquire(AddinShmemInitLock, LW_EXCLUSIVE);
+    PG_TRY();
+    {
+        shared_region = static_cast<region_header *>(ShmemInitStruct("dbms_pipe", structure_size(), &found));
+    }
+    PG_CATCH();
+    {
+        /* Not preloaded and the server's spare shared memory is used up. */
+        MemoryContextSwitchTo(cxt);
+        FlushErrorState();
+        shared_region = nullptr;
+    }
+    PG_END_TRY();
+
+    if (shared_region == nullptr)
+    {
+        LWLockRelease(AddinShmemInitLock);
+        ereport(FATAL,
+                (errcode(ERRCODE_OUT_OF_MEMORY),
+                 errmsg("out of memory"),
+                 errdetail("Failed while allocation block %lu bytes in shared memory.",
+                           static_cast<unsigned long>(region_size()))));
+    }
+
+    if (!found)
+        initialize_region(shared_region);
+    else
+    {
+        zarvik_attach_lwlock_tranche(shared_region->tranche_id, "zarvik");
+        pool_attach(reinterpret_cast<char *>(shared_region) + REGION_HEADER_RESERVE);
+    }
+
+    waits = reinterpret_cast<wait_area *>(reinterpret_cast<char *>(shared_region) +
+                                          REGION_HEADER_RESERVE + shared_region->pool_size);
+    lock = &shared_region->region_lock;
+    LWLockRelease(AddinShmemInitLock);
+}
+
+/*
+ * Wakes asked for while the lock is held go out once it is released: a woken process then finds
+ * the lock free instead of waiting for it.  Error recovery releases the lock without sending
+ * them: the next acquire sends what is left over.
+ */
+uint64 pending_wakes[(CHANNELS + 63) / 64];
+
+void broadcast_pending()
+{
+    for (int word = 0; word < (CHANNELS + 63) / 64; word++)
+    {
+        while (pending_wakes[word] != 0)
+        {
+            int bit = __builtin_ctzll(pending_wakes[word]);
+            pending_wakes[word] &= pending_wakes[word] - 1;
+            ConditionVariableBroadcast(&waits->channels[word * 64 + bit]);
+        }
+    }
+}
+
+/* One conditional try, then a few yields (the holder may need the CPU), then 1 ms latch waits. */
+bool acquire_lock(double timeout_seconds)
+{
+    if (LWLockConditionalAcquire(lock, LW_EXCLUSIVE))
+        return true;
+    for (int i = 0; i < 20; i++)
+    {
+        sched_yield();
+        if (LWLockConditionalAcquire(lock, LW_EXCLUSIVE))
+            return true;
+    }
+    if (timeout_seconds == 0)
+        return false;
+
+    double deadline = timeout_seconds < 0 ? -1 : region_deadline(timeout_seconds);
+    bool got = false;
+    while (!got)
+    {
+        if (deadline >= 0 && region_deadline(0) >= deadline)
+            break;
+        (void) WaitLatch(MyLatch, WL_LATCH_SET | WL_TIMEOUT | WL_EXIT_ON_PM_DEATH, 1L,
+                         wait_event(region_wait_kind::REGION_LOCK));
+        ResetLatch(MyLatch);
+        CHECK_FOR_INTERRUPTS();
+        got = LWLockConditionalAcquire(lock, LW_EXCLUSIVE);
+    }
+    /* The reset may have eaten a wake-up meant for a condition-variable sleep: set it again. */
+    SetLatch(MyLatch);
+    return got;
+}
+
+/* First use in this process: create or attach, then draw a session number under the lock. */
+bool attach(double timeout_seconds)
+{
+    if (shared_region == nullptr)
+        find_or_create_region();
+    if (!acquire_lock(timeout_seconds))
+        return false;
+    if (session_number == 0)
+        session_number = ++shared_region->session_counter;
+    if (shared_region->tables[REGION_PIPES] == nullptr)
+    {
+        LWLockRelease(lock);
+        return false;
+    }
+    attached = true;
+    return true;
+}
+
+} // namespace
+
+Size region_shmem_request()
+{
+    preloaded = true;
+    return structure_size();
+}
+
+bool region_is_preloaded()
+{
+    return preloaded;
+}
+
+void *region_tables(region_table_id id)
+{
+    if (!attached)
+    {
+        if (!region_lock_acquire(-1))
+            return nullptr;
+        region_lock_release();
+    }
+    return shared_region->tables[id];
+}
+
+Size region_total_size()
+{
+    return REGION_HEADER_RESERVE + shared_region->pool_size;
+}
+
+bool region_lock_acquire(double timeout_seconds)
+{
+    if (lock != nullptr && !LWLockHeldByMe(lock))
+        broadcast_pending();
+    if (!attached)
+        return attach(timeout_seconds);
+    if (LWLockHeldByMe(lock))
+        return true;
+    return acquire_lock(timeout_seconds);
+}
+
+bool region_lock_for_attempt(double deadline)
+{
+    double remaining = deadline - region_deadline(0);
+    return region_lock_acquire(remaining > 0.01 ? remaining : 0.01);
+}
+
+void region_lock_release()
+{
+    if (lock == nullptr || !LWLockHeldByMe(lock))
+        return;
+    LWLockRelease(lock);
+    broadcast_pending();
+}
+
+int32 region_session_number()
+{
+    return session_number;
+}
+
+int region_space_channel()
+{
+    return SPACE_CHANNEL;
+}
+
+int region_idle_channel()
+{
+    return IDLE_CHANNEL;
+}
+
+int region_name_channel(const char *name, Size length)
+{
+    /* FNV-1a */
+    uint32 h = 2166136261u;
+    for (Size i = 0; i < length; i++)
+        h = (h ^ static_cast<unsigned char>(name[i])) * 16777619u;
+    return FIRST_NAME_CHANNEL + static_cast<int>(h % NAME_CHANNELS);
+}
+
+int region_session_channel(int slot)
+{
+    Assert(slot >= 0 && slot < REGION_SESSION_CHANNELS);
+    return FIRST_SESSION_CHANNEL + slot;
+}
+
+void region_wake(int channel)
+{
+    if (waits == nullptr || channel == IDLE_CHANNEL)
+        return;
+    if (LWLockHeldByMe(lock))
+        pending_wakes[channel / 64] |= UINT64CONST(1) << (channel % 64);
+    else
+        ConditionVariableBroadcast(&waits->channels[channel]);
+}
+
+double region_deadline(double timeout_seconds)
+{
+    return static_cast<double>(GetCurrentTimestamp()) / 1000000.0 + timeout_seconds;
+}
+
+bool region_sleep(int channel, double deadline, region_wait_kind kind)
+{
+    Assert(lock == nullptr || !LWLockHeldByMe(lock));
+    double remaining = deadline - region_deadline(0);
+    if (remaining <= 0)
+        return false;
+
+    double ms = remaining * 1000.0 + 1.0; /* wake after the deadline, not just before it */
+    long timeout = ms > LONGEST_SLEEP_MS ? LONGEST_SLEEP_MS : static_cast<long>(ms);
+    (void) zarvik_cv_timed_sleep(&waits->channels[channel], timeout, wait_event(kind));
+    return true;
+}
+
+void region_sleep_done()
+{
+    ConditionVariableCancelSleep();
+}
+
+/*
+ * Text written in a database of encoding source_encoding, as a text of this database: converted,
+ * or verified when either side is SQL_ASCII (whose bytes carry no encoding).  Raises 22021 when
+ * the bytes are not valid or no conversion exists, so that no database receives text invalid
+ * in its encoding.
+ */
+text *text_in_database_encoding(const char *data, int size, int source_encoding)
+{
+    int target = GetDatabaseEncoding();
+    const char *bytes = data;
+    int length = size;
+
+    if (source_encoding != target && target != PG_SQL_ASCII)
+    {
+        int check = source_encoding == PG_SQL_ASCII ? target : source_encoding;
+        if (pg_verify_mbstr_len(check, data, size, true) < 0 ||
+            (source_encoding != PG_SQL_ASCII &&
+             !OidIsValid(FindDefaultConversionProc(source_encoding, target))))
+            ereport(ERROR,
+                    (errcode(ERRCODE_CHARACTER_NOT_IN_REPERTOIRE),
+                     errmsg("text of encoding \"%s\" cannot be converted to \"%s\"",
+                            pg_encoding_to_char(source_encoding), pg_encoding_to_char(target)),
+                     errdetail("The text comes from a database of another encoding and is not "
+                               "valid in this one.")));
+        if (source_encoding != PG_SQL_ASCII)
+        {
+            /* The conversion wants a terminated string. */
+            char *terminated = pnstrdup(data, size);
+            bytes = reinterpret_cast<char *>(pg_do_encoding_conversion(
+                reinterpret_cast<unsigned char *>(terminated), size, source_encoding, target));
+            length = static_cast<int>(strlen(bytes));
+        }
+    }
+    return cstring_to_text_with_len(bytes, length);
+}
+
+/* One row: how full the region is.  Rows of counts, so readable by everybody. */
+ZARVIK_FUNCTION(dbms_pipe_region_usage)
+{
+    TupleDesc desc;
+    if (get_call_result_type(fcinfo, nullptr, &desc) != TYPEFUNC_COMPOSITE)
+        elog(ERROR, "return type must be a row type");
+    desc = BlessTupleDesc(desc);
+
+    region_tables(REGION_PIPES);
+    if (!region_lock_acquire(10.0))
+        PG_RETURN_NULL();
+
+    Size free_bytes;
+    Size largest_free;
+    int32 pipes_in_use, pipe_slots, events, event_slots, sessions, session_slots, undelivered;
+    pool_report_usage(&free_bytes, &largest_free);
+    pipe_usage(&pipes_in_use, &pipe_slots);
+    alert_usage(&events, &event_slots, &sessions, &session_slots, &undelivered);
+    Size total = region_total_size();
+    region_lock_release();
+
+    Datum values[10] = {
+        Int64GetDatum(static_cast<int64>(total)),
+        Int64GetDatum(static_cast<int64>(total - free_bytes)),
+        Int64GetDatum(static_cast<int64>(largest_free)),
+        Int32GetDatum(pipes_in_use),
+        Int32GetDatum(pipe_slots),
+        Int32GetDatum(events),
+        Int32GetDatum(event_slots),
+        Int32GetDatum(sessions),
+        Int32GetDatum(session_slots),
+        Int32GetDatum(undelivered),
+    };
+    bool nulls[10] = {};
+    PG_RETURN_DATUM(HeapTupleGetDatum(heap_form_tuple(desc, values, nulls)));
+}
+
+int region_name_encoding()
+{
+    return GetDatabaseEncoding() == PG_SQL_ASCII ? PG_SQL_ASCII : PG_UTF8;
+}
+
+text *region_name(text *name)
+{
+    int encoding = GetDatabaseEncoding();
+    if (encoding == PG_SQL_ASCII || encoding == PG_UTF8)
+        return name;
+
+    int size = static_cast<int>(VARSIZE_ANY_EXHDR(name));
+    char *terminated = pnstrdup(VARDATA_ANY(name), size);
+    char *converted = reinterpret_cast<char *>(pg_do_encoding_conversion(
+        reinterpret_cast<unsigned char *>(terminated), size, encoding, PG_UTF8));
+    return cstring_to_text(converted);
+}
