@@ -564,8 +564,9 @@ void no_directory(char *name, FileRef *entry, FileRef *target)
  * entry the path names; target is where its links end (entry itself when it is no link).  Each
  * hop's directory must lie, by its real location, in a permitted directory; the descriptors
  * stay held until the call ends.  A directory that cannot be resolved is reported as the file
- * system's error when unresolved_permitted allows (with missing_ok, a directory that does not
- * exist then gives a target that does not exist, without a descriptor), else as not permitted.
+ * system's error when unresolved_permitted allows, else as not permitted.  With missing_ok
+ * (attributes, which report any failure as "no such file"), a failure of the file system once
+ * the permission checks have passed gives a target that does not exist, without a descriptor.
  */
 void check_secure_locality(const PermittedDirs *dirs, const char *path, bool missing_ok,
                            FileRef *entry, FileRef *target)
@@ -589,7 +590,7 @@ void check_secure_locality(const PermittedDirs *dirs, const char *path, bool mis
 
             if (!unresolved_permitted(dirs, parent))
                 raise_locality();
-            if (missing_ok && (err == ENOENT || err == ENOTDIR))
+            if (missing_ok)
                 return no_directory(name, hop == 0 ? entry : nullptr, target);
             errno = err;
             IO_EXCEPTION();
@@ -600,7 +601,7 @@ void check_secure_locality(const PermittedDirs *dirs, const char *path, bool mis
         int fd = open_real_directory(real);
         if (fd < 0)
         {
-            if (missing_ok && (errno == ENOENT || errno == ENOTDIR))
+            if (missing_ok)
                 return no_directory(name, hop == 0 ? entry : nullptr, target);
             IO_EXCEPTION();
         }
@@ -610,7 +611,11 @@ void check_secure_locality(const PermittedDirs *dirs, const char *path, bool mis
         here.name = name;
         here.exists = fstatat(fd, name, &here.st, AT_SYMLINK_NOFOLLOW) == 0;
         if (!here.exists && errno != ENOENT)
+        {
+            if (missing_ok)
+                return no_directory(name, hop == 0 ? entry : nullptr, target);
             IO_EXCEPTION();
+        }
         if (hop == 0)
             *entry = here;
         if (!here.exists || !S_ISLNK(here.st.st_mode))
@@ -618,16 +623,16 @@ void check_secure_locality(const PermittedDirs *dirs, const char *path, bool mis
             *target = here;
             return;
         }
-        if (hop == MAX_LINK_HOPS)
+        char link[PATH_MAX];
+        ssize_t len = hop == MAX_LINK_HOPS ? -1 : readlinkat(fd, name, link, sizeof(link) - 1);
+        if (len < 0)
         {
-            errno = ELOOP;
+            if (hop == MAX_LINK_HOPS)
+                errno = ELOOP;
+            if (missing_ok)
+                return no_directory(name, hop == 0 ? entry : nullptr, target);
             IO_EXCEPTION();
         }
-
-        char link[PATH_MAX];
-        ssize_t len = readlinkat(fd, name, link, sizeof(link) - 1);
-        if (len < 0)
-            IO_EXCEPTION();
         link[len] = '\0';
         if (hop > 0)
             close_held_fd(fd);

@@ -125,6 +125,12 @@ SELECT stmt, access_outcome(stmt) FROM (VALUES
 RESET statement_timeout;
 -- Its attributes can still be read.
 SELECT fexists, file_length FROM utl_file.fgetattr('OK_DIR', 'fifo');
+-- Attributes report any failure of the file system inside the permitted directories as a
+-- file that does not exist: a link loop, a directory the server may not search.
+\! t="$ZARVIK_TEST_DIR/tree/ok"; mkdir -m 000 "$t/closed"
+SELECT name, (utl_file.fgetattr('OK_DIR', name)).*
+FROM (VALUES ('loop'), ('closed/x.txt')) AS t(name);
+\! rmdir "$ZARVIK_TEST_DIR/tree/ok/closed"
 
 -- A directory name stands for its row's dir in every function that takes a location; it is
 -- matched exactly, and anything else is a path.
