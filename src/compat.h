@@ -181,17 +181,35 @@ inline uint32 zarvik_wait_event(const char *)
  * Timed condition-variable sleeps exist from 13 on.  Before, the fallback sleeps on the latch,
  * which a broadcast sets, and registers afresh after every sleep: like the real sleep, a call
  * that (re)registers returns at once so that the caller checks its condition again.
- * Returns true when the timeout passed.
+ * Returns true when the timeout passed.  A wait ends with zarvik_cv_cancel_sleep, which also
+ * forgets the fallback's registration, so that the next wait registers again.
  */
 #if PG_VERSION_NUM >= 130000
 inline bool zarvik_cv_timed_sleep(ConditionVariable *cv, long timeout_ms, uint32 wait_event)
 {
     return ConditionVariableTimedSleep(cv, timeout_ms, wait_event);
 }
+
+inline void zarvik_cv_cancel_sleep()
+{
+    ConditionVariableCancelSleep();
+}
 #else
-inline bool zarvik_cv_timed_sleep(ConditionVariable *cv, long timeout_ms, uint32 wait_event)
+inline ConditionVariable *&zarvik_cv_registered()
 {
     static ConditionVariable *registered = nullptr;
+    return registered;
+}
+
+inline void zarvik_cv_cancel_sleep()
+{
+    ConditionVariableCancelSleep();
+    zarvik_cv_registered() = nullptr;
+}
+
+inline bool zarvik_cv_timed_sleep(ConditionVariable *cv, long timeout_ms, uint32 wait_event)
+{
+    ConditionVariable *&registered = zarvik_cv_registered();
     if (registered != cv)
     {
         ConditionVariablePrepareToSleep(cv);

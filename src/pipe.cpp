@@ -200,8 +200,12 @@ Datum item_value(const item_header *item)
             /* The receive functions expect a terminated buffer of their own. */
             initStringInfo(&buf);
             appendBinaryStringInfo(&buf, data, item->data_size);
-            /* Type identifiers are per database: the sender's type may be gone or foreign here. */
-            if (!SearchSysCacheExists1(TYPEOID, ObjectIdGetDatum(item->record_type)))
+            /* Type identifiers are per database: the sender's type may be gone or foreign here.
+             * Only a composite type's receive function can make the row the caller expects (it
+             * checks the columns' types against the data); another type's would hand back a
+             * value that is no row at all. */
+            if (!SearchSysCacheExists1(TYPEOID, ObjectIdGetDatum(item->record_type)) ||
+                get_typtype(item->record_type) != TYPTYPE_COMPOSITE)
                 ereport(ERROR,
                         (errcode(ERRCODE_UNDEFINED_OBJECT),
                          errmsg("type with OID %u does not exist", item->record_type),
@@ -375,9 +379,9 @@ struct pipe_entry
     char *name;              /* pool string */
     char *owner_name;        /* pool string; null for a public pipe */
     Oid owner_id;            /* creating role of a private pipe; all bits set otherwise */
+    int32 message_count;     /* a large region holds more than 32767 small messages */
     queue_node *queue;       /* oldest first */
     queue_node *queue_tail;  /* newest; meaningless while queue is null */
-    int16 message_count;
     int16 message_limit;     /* -1: no limit */
     int32 queued_bytes;      /* sum of the queued messages' total_size */
 };
@@ -589,7 +593,8 @@ void leave_receive_wait()
         release_entry(p);
 }
 
-/* Leaving a wait on an error or at exit: the lock wait is bounded and no interrupt may cut it. */
+/* Leaving a wait on an error, a timeout or at exit: the lock wait is bounded and no interrupt may
+ * cut it. */
 void leave_receive_wait_on_abort()
 {
     if (!current_receive.counted)
@@ -644,9 +649,12 @@ message_header *take_message(const text *name, double deadline, int *channel)
         if (p->in_use && p->queue == nullptr && !p->is_explicit && p->receivers_waiting == 0)
             release_entry(p);
     }
-    else if (!current_receive.counted || p->incarnation != current_receive.incarnation)
+    else if (!current_receive.counted || p->incarnation != current_receive.incarnation ||
+             current_receive.slot != static_cast<int>(p - pipes->entries))
     {
-        /* Waiting on this pipe from now on (again, if it went and came back). */
+        /* Waiting on this pipe from now on (again, if it went and came back, perhaps in another
+         * slot, whose incarnation count may be the same). */
+        leave_receive_wait();
         current_receive.counted = true;
         current_receive.slot = static_cast<int>(p - pipes->entries);
         current_receive.incarnation = p->incarnation;
@@ -743,7 +751,12 @@ void create_pipe(const text *name, int16 limit, bool is_private)
         return p != nullptr;
     });
     if (!got)
-        return;
+        ereport(ERROR,
+                (errcode(ERRCODE_CONFIGURATION_LIMIT_EXCEEDED),
+                 errmsg("pipe creation error"),
+                 errdetail("No pipe slot became free within %g seconds.", FIXED_TIMEOUT),
+                 errhint("Remove pipes that are no longer used, or raise "
+                         "zarvik.shared_memory_size.")));
 
     if (!created)
     {
@@ -860,13 +873,8 @@ ZARVIK_FUNCTION(dbms_pipe_receive_message)
 
     if (!got)
     {
-        /* A timed-out receive leaves its pipe; the lock wait is as bounded as any cleanup. */
-        if (region_lock_acquire(CLEANUP_LOCK_TIMEOUT))
-        {
-            leave_receive_wait();
-            region_lock_release();
-        }
-        current_receive.counted = false;
+        /* A timed-out receive leaves its pipe, as a failed one does: no interrupt may cut it. */
+        leave_receive_wait_on_abort();
         PG_RETURN_INT32(1);
     }
 

@@ -338,7 +338,7 @@ bool region_sleep(int channel, double deadline, region_wait_kind kind)
 
 void region_sleep_done()
 {
-    ConditionVariableCancelSleep();
+    zarvik_cv_cancel_sleep();
 }
 
 /*

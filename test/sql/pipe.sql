@@ -93,6 +93,13 @@ SELECT * FROM dbms_pipe.db_pipes WHERE name LIKE 'zk\_%' ORDER BY name;
 SELECT * FROM zk_error($$SELECT dbms_pipe.create_pipe('zk_explicit')$$);
 SELECT dbms_pipe.send_message('zk_implicit', 0) AS sent;
 SELECT * FROM zk_error($$SELECT dbms_pipe.create_pipe('zk_implicit', 5, false)$$);
+-- With every pipe slot taken, create_pipe gives up after its ten seconds with an error instead
+-- of returning as if the pipe had been made.
+SELECT count(dbms_pipe.create_pipe('zk_fill_' || i)) AS filled
+FROM generate_series(1, (SELECT pipe_slots - pipes FROM dbms_pipe.region_usage)) i \gset
+SELECT * FROM zk_error($$SELECT dbms_pipe.create_pipe('zk_one_more')$$);
+SELECT count(dbms_pipe.remove_pipe('zk_fill_' || i)) = :filled AS removed
+FROM generate_series(1, :filled) i;
 
 -- Limits: a given limit is kept as is up to 32767 and clamped above; a send only raises it.
 SELECT dbms_pipe.create_pipe('zk_wide', 40000), dbms_pipe.create_pipe('zk_zero', 0, NULL);
