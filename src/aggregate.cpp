@@ -360,7 +360,8 @@ void insert_added(median_state<T> *state)
         return;
 
     /* The lower heap grows into the slots the new values leave, never past count. */
-    T *pending = static_cast<T *>(palloc(sizeof(T) * static_cast<Size>(added)));
+    T *pending = static_cast<T *>(
+        MemoryContextAllocHuge(CurrentMemoryContext, sizeof(T) * static_cast<Size>(added)));
 
     memcpy(pending, state->values + state->organized, sizeof(T) * static_cast<Size>(added));
     state->count = state->organized;
@@ -392,7 +393,8 @@ void insert_added(median_state<T> *state)
 template <typename T>
 T middle_of(T lo, T hi)
 {
-    return (lo + hi) * static_cast<T>(0.5);
+    /* Halved first: the sum of two large values would overflow to infinity. */
+    return lo * static_cast<T>(0.5) + hi * static_cast<T>(0.5);
 }
 
 template <typename T>

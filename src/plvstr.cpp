@@ -258,7 +258,9 @@ void escalate(byte_search *s, int step)
     }
 
     s->way = search_way::borders;
-    s->borders = static_cast<int *>(palloc(sizeof(int) * s->nlen));
+    /* A needle may be nearly 1 GB long: its table may be larger than palloc allows. */
+    s->borders = static_cast<int *>(
+        MemoryContextAllocHuge(CurrentMemoryContext, sizeof(int) * static_cast<Size>(s->nlen)));
     s->borders[0] = 0;
     for (int q = 1; q < s->nlen; q++)
     {
@@ -1339,13 +1341,14 @@ int char_start_at(const char *p, int len, int at)
 
     int pos = 0;
 
-    for (;;)
+    for (int64 n = 1;; n++)
     {
         int w = char_len(p + pos, len - pos);
 
         if (pos + w > at)
             return pos;
         pos += w;
+        walk_tick(n);
     }
 }
 

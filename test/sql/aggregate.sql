@@ -43,6 +43,9 @@ FROM agg_sets GROUP BY name ORDER BY name;
 SELECT median(x) IS NULL AS no_rows FROM agg_sets WHERE false;
 -- float4 averages in single precision.
 SELECT median(x) AS median4, pg_typeof(median(x)) FROM (VALUES (1::float4), (16777216::float4)) AS t(x);
+-- Two middle values near the top of the range average without overflowing.
+SELECT (SELECT median(x) FROM (VALUES (1e308::float8), (1e308)) AS t(x)) AS median8,
+       (SELECT median(x) FROM (VALUES (3e38::float4), (3e38)) AS t(x)) AS median4;
 SELECT median(x) AS median8 FROM (VALUES (1::float8), (16777216::float8)) AS t(x);
 
 -- As a window aggregate: values added after a final call are sorted in at the next one.
