@@ -640,40 +640,6 @@ int mb_instr_scan(text *hay, text *needle, int start, int n)
 
 /* ---- primitives ---- */
 
-int mb_char_layout(text *str, char **lengths, int **offsets)
-{
-    text *t = detoasted(str);
-    const char *p = VARDATA_ANY(t);
-    int len = VARSIZE_ANY_EXHDR(t);
-    char *lens = nullptr;
-    int *offs = nullptr;
-
-    /* One slot per byte is always enough; palloc refuses a zero-byte request for nothing. */
-    if (lengths)
-        lens = static_cast<char *>(palloc(std::max(len, 1)));
-    if (offsets)
-        offs = static_cast<int *>(palloc(sizeof(int) * std::max(len, 1)));
-
-    int i = 0;
-
-    for (int s = 0; s < len; i++)
-    {
-        int w = char_len(p + s, len - s);
-
-        walk_tick(i);
-        if (lens)
-            lens[i] = static_cast<char>(w);
-        if (offs)
-            offs[i] = s;
-        s += w;
-    }
-    if (lengths)
-        *lengths = lens;
-    if (offsets)
-        *offsets = offs;
-    return i;
-}
-
 int mb_char_count(text *str)
 {
     text *t = detoasted(str);

@@ -75,13 +75,6 @@ inline bool mb_encoding_is_multibyte()
     return pg_database_encoding_max_length() > 1;
 }
 
-/*
- * Number of characters of str.  When wanted, *lengths receives each character's byte length and
- * *offsets its byte offset from the start of the data, indexed by character number from 0; both
- * arrays have one slot per byte of str (always enough) and belong to the caller.
- */
-int mb_char_layout(text *str, char **lengths, int **offsets);
-
 /* Number of characters of str; in single-byte encodings its byte length, read from the header. */
 int mb_char_count(text *str);
 
