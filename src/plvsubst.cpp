@@ -43,14 +43,27 @@ text *keyword()
 /* The output function of an array's element type, ready to call. */
 struct element_output
 {
+    Oid elemtype;
     int16 typlen;
     bool typbyval;
     char typalign;
     FmgrInfo proc;
 };
 
-void lookup_output(Oid elemtype, FunctionCallInfo fcinfo, element_output *out)
+/*
+ * Looked up once per call site and kept in fn_extra: an output function that keeps a cache of
+ * its own (records, arrays) then builds it once, not once per row of the query.
+ */
+element_output *lookup_output(Oid elemtype, FunctionCallInfo fcinfo)
 {
+    auto *out = static_cast<element_output *>(fcinfo->flinfo->fn_extra);
+
+    if (out != nullptr && out->elemtype == elemtype)
+        return out;
+    if (out == nullptr)
+        out = static_cast<element_output *>(
+            MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(element_output)));
+
     char typdelim;
     Oid typioparam;
     Oid typoutput;
@@ -58,6 +71,9 @@ void lookup_output(Oid elemtype, FunctionCallInfo fcinfo, element_output *out)
     get_type_io_data(elemtype, IOFunc_output, &out->typlen, &out->typbyval, &out->typalign,
                      &typdelim, &typioparam, &typoutput);
     fmgr_info_cxt(typoutput, &out->proc, fcinfo->flinfo->fn_mcxt);
+    out->elemtype = elemtype;
+    fcinfo->flinfo->fn_extra = out;
+    return out;
 }
 
 /* The most data bytes a text value can hold: its header and data are one allocation. */
@@ -78,7 +94,7 @@ void append_checked(StringInfo out, const char *bytes, Size len)
 text *plvsubst_string(text *template_in, ArrayType *params, text *kw, FunctionCallInfo fcinfo)
 {
     int items = 0;
-    element_output elem = {};
+    element_output *elem = nullptr;
     array_iter iter = {};
 
     if (params && ARR_NDIM(params) > 0)
@@ -89,9 +105,9 @@ text *plvsubst_string(text *template_in, ArrayType *params, text *kw, FunctionCa
                      errmsg("invalid parameter"),
                      errdetail("Array of arguments has wrong dimension: %d", ARR_NDIM(params))));
         items = ArrayGetNItems(ARR_NDIM(params), ARR_DIMS(params));
-        lookup_output(ARR_ELEMTYPE(params), fcinfo, &elem);
-        zarvik_array_iter_setup(&iter, reinterpret_cast<AnyArrayType *>(params), elem.typlen,
-                                elem.typbyval, elem.typalign);
+        elem = lookup_output(ARR_ELEMTYPE(params), fcinfo);
+        zarvik_array_iter_setup(&iter, reinterpret_cast<AnyArrayType *>(params), elem->typlen,
+                                elem->typbyval, elem->typalign);
     }
 
     const char *tp = VARDATA_ANY(template_in);
@@ -130,8 +146,8 @@ text *plvsubst_string(text *template_in, ArrayType *params, text *kw, FunctionCa
                      errmsg("too few parameters specified for template string")));
 
         bool isnull;
-        Datum value = zarvik_array_iter_next(&iter, &isnull, used, elem.typlen, elem.typbyval,
-                                      elem.typalign);
+        Datum value = zarvik_array_iter_next(&iter, &isnull, used, elem->typlen, elem->typbyval,
+                                      elem->typalign);
 
         used++;
         append_checked(&out, tp + copied, at - copied);
@@ -139,7 +155,7 @@ text *plvsubst_string(text *template_in, ArrayType *params, text *kw, FunctionCa
             append_checked(&out, "NULL", 4);
         else
         {
-            char *s = OutputFunctionCall(&elem.proc, value);
+            char *s = OutputFunctionCall(&elem->proc, value);
 
             append_checked(&out, s, strlen(s));
             pfree(s);
