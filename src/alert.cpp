@@ -714,7 +714,10 @@ void record_signal(const text *event, const text *message)
 
 /*
  * The alerts queued at pre-commit, not yet committed; in TopMemoryContext, allocated before the
- * lock is taken, so that committing or taking them back allocates nothing.
+ * lock is taken, so that committing or taking them back allocates nothing.  The array is set up
+ * before anything is queued and counts each alert as it is linked in, so that whatever ends the
+ * flush (an error part way, a lock timeout) leaves the abort event exactly the alerts in the
+ * region to take back, and the array to free.
  */
 pending_alert **uncommitted = nullptr;
 int uncommitted_count = 0;
@@ -728,9 +731,9 @@ void flush_signals()
     if (signals_head == nullptr)
         return;
 
-    auto **queued = static_cast<pending_alert **>(
+    uncommitted = static_cast<pending_alert **>(
         MemoryContextAlloc(TopMemoryContext, signals_count * sizeof(pending_alert *)));
-    int n = 0;
+    uncommitted_count = 0;
     Size failed = 0;
     bool ok = true;
 
@@ -744,21 +747,14 @@ void flush_signals()
             break;
         }
         if (alert != nullptr)
-            queued[n++] = alert;
+            uncommitted[uncommitted_count++] = alert;
     }
     if (!ok)
-        while (n > 0)
-            unqueue_alert(queued[--n]);
+        while (uncommitted_count > 0)
+            unqueue_alert(uncommitted[--uncommitted_count]);
     region_lock_release();
 
     forget_signals();
-    if (ok && n > 0)
-    {
-        uncommitted = queued;
-        uncommitted_count = n;
-        return;
-    }
-    pfree(queued);
     if (ok)
         return;
     if (!pool_request_fits(failed))
@@ -775,6 +771,13 @@ void settle_uncommitted(bool commit)
 {
     if (uncommitted == nullptr)
         return;
+    if (uncommitted_count == 0)
+    {
+        /* Nothing reached the region (none queued, or the flush failed before): no lock. */
+        pfree(uncommitted);
+        uncommitted = nullptr;
+        return;
+    }
 
     region_lock_acquire(-1);
     for (int i = 0; i < uncommitted_count; i++)

@@ -984,9 +984,12 @@ ZARVIK_FUNCTION(dbms_pipe_list_pipes)
     Datum values[6];
     bool nulls[6] = {false, false, false, false, false, false};
 
-    /* Names and owners were written by sessions of any database (owners are role names). */
-    values[0] = PointerGetDatum(
-        text_in_database_encoding(row.name, static_cast<int>(strlen(row.name)), row.encoding));
+    /*
+     * Names and owners were written by sessions of any database (owners are role names).  A name
+     * this database cannot show is listed escaped rather than failing the listing for everybody.
+     */
+    values[0] = PointerGetDatum(text_in_database_encoding_or_escaped(
+        row.name, static_cast<int>(strlen(row.name)), row.encoding));
     values[1] = Int32GetDatum(row.items);
     values[2] = Int32GetDatum(row.size);
     values[3] = Int32GetDatum(row.limit);

@@ -341,17 +341,52 @@ void region_sleep_done()
     zarvik_cv_cancel_sleep();
 }
 
+namespace {
+
+/*
+ * Valid text of one encoding converted to another.  A character the target has no equivalent for
+ * (22P05 from the conversion) raises 22021 like any other text that cannot be shown here, with
+ * the server's message naming the character.
+ */
+text *converted_text(const char *data, int size, int source_encoding, int target)
+{
+    MemoryContext caller = CurrentMemoryContext;
+    text *volatile result = nullptr;
+
+    PG_TRY();
+    {
+        /* The conversion wants a terminated string. */
+        char *terminated = pnstrdup(data, size);
+        char *bytes = reinterpret_cast<char *>(pg_do_encoding_conversion(
+            reinterpret_cast<unsigned char *>(terminated), size, source_encoding, target));
+        result = cstring_to_text(bytes);
+    }
+    PG_CATCH();
+    {
+        MemoryContextSwitchTo(caller);
+        ErrorData *error = CopyErrorData();
+        if (error->sqlerrcode != ERRCODE_UNTRANSLATABLE_CHARACTER &&
+            error->sqlerrcode != ERRCODE_CHARACTER_NOT_IN_REPERTOIRE)
+            PG_RE_THROW();
+        FlushErrorState();
+        error->sqlerrcode = ERRCODE_CHARACTER_NOT_IN_REPERTOIRE;
+        ReThrowError(error);
+    }
+    PG_END_TRY();
+    return result;
+}
+
+} // namespace
+
 /*
  * Text written in a database of encoding source_encoding, as a text of this database: converted,
  * or verified when either side is SQL_ASCII (whose bytes carry no encoding).  Raises 22021 when
- * the bytes are not valid or no conversion exists, so that no database receives text invalid
- * in its encoding.
+ * the bytes are not valid, a character has no equivalent or no conversion exists, so that no
+ * database receives text invalid in its encoding.
  */
 text *text_in_database_encoding(const char *data, int size, int source_encoding)
 {
     int target = GetDatabaseEncoding();
-    const char *bytes = data;
-    int length = size;
 
     if (source_encoding != target && target != PG_SQL_ASCII)
     {
@@ -366,15 +401,52 @@ text *text_in_database_encoding(const char *data, int size, int source_encoding)
                      errdetail("The text comes from a database of another encoding and is not "
                                "valid in this one.")));
         if (source_encoding != PG_SQL_ASCII)
-        {
-            /* The conversion wants a terminated string. */
-            char *terminated = pnstrdup(data, size);
-            bytes = reinterpret_cast<char *>(pg_do_encoding_conversion(
-                reinterpret_cast<unsigned char *>(terminated), size, source_encoding, target));
-            length = static_cast<int>(strlen(bytes));
-        }
+            return converted_text(data, size, source_encoding, target);
     }
-    return cstring_to_text_with_len(bytes, length);
+    return cstring_to_text_with_len(data, size);
+}
+
+/*
+ * As text_in_database_encoding, but text that cannot be shown in this database comes back in an
+ * ASCII form instead of raising: printable ASCII as it is, a backslash doubled, every other byte
+ * as \xNN.  For listings, where one such name must not hide all the others.
+ */
+text *text_in_database_encoding_or_escaped(const char *data, int size, int source_encoding)
+{
+    MemoryContext caller = CurrentMemoryContext;
+    text *volatile result = nullptr;
+
+    PG_TRY();
+    {
+        result = text_in_database_encoding(data, size, source_encoding);
+    }
+    PG_CATCH();
+    {
+        /* Only the refusals raised by the check and the conversion themselves are absorbed. */
+        MemoryContextSwitchTo(caller);
+        ErrorData *error = CopyErrorData();
+        if (error->sqlerrcode != ERRCODE_CHARACTER_NOT_IN_REPERTOIRE)
+            PG_RE_THROW();
+        FlushErrorState();
+        FreeErrorData(error);
+    }
+    PG_END_TRY();
+    if (result != nullptr)
+        return result;
+
+    StringInfoData escaped;
+    initStringInfo(&escaped);
+    for (int i = 0; i < size; i++)
+    {
+        unsigned char c = static_cast<unsigned char>(data[i]);
+        if (c == '\\')
+            appendStringInfoString(&escaped, "\\\\");
+        else if (c >= 0x20 && c < 0x7f)
+            appendStringInfoChar(&escaped, static_cast<char>(c));
+        else
+            appendStringInfo(&escaped, "\\x%02x", c);
+    }
+    return cstring_to_text_with_len(escaped.data, escaped.len);
 }
 
 /* One row: how full the region is.  Rows of counts, so readable by everybody. */

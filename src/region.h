@@ -153,6 +153,8 @@ bool region_wait(double timeout_seconds, region_wait_kind kind, Attempt attempt)
 
 /* The bytes as a text of this database; ERROR 22021 when that cannot be done. */
 text *text_in_database_encoding(const char *data, int size, int source_encoding);
+/* The same, but text that cannot be done comes back escaped in ASCII (bytes as \xNN). */
+text *text_in_database_encoding_or_escaped(const char *data, int size, int source_encoding);
 
 /*
  * Names (of pipes and events) are kept in one encoding so that sessions of all databases find

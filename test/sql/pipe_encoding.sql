@@ -46,7 +46,30 @@ SELECT dbms_pipe.pack_message('naïve'), dbms_pipe.send_message('zk_enc_utf8', 0
 SET client_encoding = 'SQL_ASCII';
 SELECT dbms_pipe.receive_message('zk_enc_utf8', 0), encode(convert_to(dbms_pipe.unpack_message_text(), 'SQL_ASCII'), 'hex') AS bytes;
 
+-- The listing shows a name this database cannot show escaped (bytes outside printable ASCII as
+-- \xNN, a backslash doubled) and goes on with the others, in every database.
+SELECT dbms_pipe.create_pipe(E'zk_enc_list_\xff'), dbms_pipe.create_pipe(E'zk_enc_list_a\\\xfe');
 \c :regression_db
+SELECT dbms_pipe.create_pipe('zk_enc_list_€'), dbms_pipe.create_pipe('zk_enc_list_plain');
+SELECT dbms_pipe.pack_message('5 €'), dbms_pipe.send_message('zk_enc_euro', 0);
+SELECT name FROM dbms_pipe.db_pipes WHERE name LIKE 'zk_enc_list%' ORDER BY name COLLATE "C";
+\c zk_pipe_latin1
+SET client_encoding = 'UTF8';
+\set ECHO none
+\i :helpers
+\set ECHO all
+SELECT name FROM dbms_pipe.db_pipes WHERE name LIKE 'zk_enc_list%' ORDER BY name COLLATE "C";
+
+-- A character LATIN1 has no equivalent for is refused like invalid bytes, and stays in place.
+SELECT dbms_pipe.receive_message('zk_enc_euro', 0);
+SELECT * FROM zk_error('SELECT dbms_pipe.unpack_message_text()');
+SELECT dbms_pipe.next_item_type();
+SELECT dbms_pipe.reset_buffer();
+
+\c zk_pipe_ascii
+SELECT dbms_pipe.remove_pipe(E'zk_enc_list_\xff'), dbms_pipe.remove_pipe(E'zk_enc_list_a\\\xfe');
+\c :regression_db
+SELECT dbms_pipe.remove_pipe('zk_enc_list_€'), dbms_pipe.remove_pipe('zk_enc_list_plain');
 SELECT count(*) AS left_over FROM dbms_pipe.db_pipes WHERE name LIKE 'zk_enc%';
 DROP DATABASE zk_pipe_ascii;
 DROP DATABASE zk_pipe_latin1;
