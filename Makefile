@@ -1,7 +1,7 @@
 # zarvik: PGXS build of the extension library, its install script and its test suites.
 
 EXTENSION = zarvik
-EXTVERSION = 1.1
+EXTVERSION = 1.2
 MODULE_big = zarvik
 
 # One install-script fragment per module, concatenated in this order: the schemas and
@@ -18,7 +18,8 @@ OBJS = $(CXX_SRCS:.cpp=.o)
 # The current version's install script is built from the fragments; released install scripts
 # are frozen under sql/, and each upgrade script carries every change from one release to the next.
 DATA_built = $(EXTENSION)--$(EXTVERSION).sql
-DATA = sql/$(EXTENSION)--1.0.sql sql/$(EXTENSION)--1.0--1.1.sql
+DATA = sql/$(EXTENSION)--1.0.sql sql/$(EXTENSION)--1.0--1.1.sql sql/$(EXTENSION)--1.1.sql \
+	sql/$(EXTENSION)--1.1--1.2.sql
 EXTRA_CLEAN = $(GENERATED_SRCS) test/results test/results-isolation test/files
 
 # Regression suites: every file under test/sql, one suite per module.
