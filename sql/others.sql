@@ -118,3 +118,7 @@ CREATE FUNCTION oracle.raise_application_error(code int4, message text,
     keep_errors bool DEFAULT false) RETURNS void
 AS 'MODULE_PATHNAME', 'zarvik_raise_application_error' LANGUAGE C VOLATILE PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.raise_application_error(int4, text, bool) IS 'raise P0001 with the message; the error number in the detail';
+
+CREATE FUNCTION oracle.bin_to_num(VARIADIC bits int4[]) RETURNS numeric
+AS 'MODULE_PATHNAME', 'zarvik_bin_to_num' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.bin_to_num(int4[]) IS 'the number whose binary digits (0 or 1, most significant first) are the arguments';

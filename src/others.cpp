@@ -569,3 +569,85 @@ ZARVIK_FUNCTION(zarvik_raise_application_error)
              errdetail("application error %d", code)));
     PG_RETURN_VOID();
 }
+
+namespace {
+
+/* Oracle's NUMBER holds magnitudes below 10^126, which have at most 419 significant bits. */
+constexpr int BIN_TO_NUM_MAX_BITS = 419;
+
+[[noreturn]] void number_overflow()
+{
+    ereport(ERROR,
+            (errcode(ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE),
+             errmsg("numeric overflow"),
+             errdetail("The bits give a number of 10^126 or more, beyond the range of NUMBER.")));
+    pg_unreachable();
+}
+
+[[noreturn]] void not_a_bit(int position, const char *what)
+{
+    ereport(ERROR,
+            (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+             errmsg("illegal argument for function"),
+             errdetail("Bit %d is %s; every bit must be 0 or 1.", position, what)));
+    pg_unreachable();
+}
+
+} // namespace
+
+/*
+ * BIN_TO_NUM(bit, ...): the number whose binary digits are the arguments, the most significant
+ * first.  A bit that is NULL or neither 0 nor 1 is an error, as in Oracle; so is a value beyond
+ * NUMBER's range (22003).
+ */
+ZARVIK_FUNCTION(zarvik_bin_to_num)
+{
+    ArrayType *bits = PG_GETARG_ARRAYTYPE_P(0);
+    Datum *values;
+    bool *nulls;
+    int count;
+
+    deconstruct_array(bits, INT4OID, sizeof(int32), true, TYPALIGN_INT, &values, &nulls, &count);
+
+    /* 60 bits at a time in an integer, shifted into the numeric result between chunks. */
+    constexpr int CHUNK = 60;
+    Datum result = numeric_of(0);
+    Datum chunk_scale = numeric_of(int64(1) << CHUNK);
+    int64 chunk = 0;
+    int in_chunk = 0;
+    int significant = 0;
+
+    for (int i = 0; i < count; i++)
+    {
+        if (nulls[i])
+            not_a_bit(i + 1, "NULL");
+        int32 bit = DatumGetInt32(values[i]);
+        if (bit != 0 && bit != 1)
+            not_a_bit(i + 1, psprintf("%d", bit));
+        if (significant == 0 && bit == 0)
+            continue;
+        if (++significant > BIN_TO_NUM_MAX_BITS)
+            number_overflow();
+        chunk = chunk * 2 + bit;
+        if (++in_chunk == CHUNK)
+        {
+            result = DirectFunctionCall2(numeric_add,
+                                         DirectFunctionCall2(numeric_mul, result, chunk_scale),
+                                         numeric_of(chunk));
+            chunk = 0;
+            in_chunk = 0;
+        }
+    }
+    if (in_chunk > 0)
+        result = DirectFunctionCall2(numeric_add,
+                                     DirectFunctionCall2(numeric_mul, result,
+                                                         numeric_of(int64(1) << in_chunk)),
+                                     numeric_of(chunk));
+    if (significant == BIN_TO_NUM_MAX_BITS &&
+        DatumGetInt32(DirectFunctionCall2(
+            numeric_cmp, result,
+            DirectFunctionCall3(numeric_in, CStringGetDatum("1e126"), ObjectIdGetDatum(InvalidOid),
+                                Int32GetDatum(-1)))) >= 0)
+        number_overflow();
+    PG_RETURN_DATUM(result);
+}
