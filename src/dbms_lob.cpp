@@ -155,6 +155,9 @@ Datum overwrite(const char *proc, const lob &dest, int64 at, const lob &piece, i
     int64 reached;
     int head = byte_offset(dest, at, &reached);
     int64 pad = at - reached;
+
+    /* Checked before anything is added, so that no sum can overflow. */
+    zk_check_value_size(static_cast<int64>(head) + pad, proc);
     lob after{dest.p + head, dest.len - head, dest.chars};
     int skip = byte_offset(after, piece_count, &reached);
     int64 tail = after.len - skip;

@@ -422,7 +422,7 @@ int charset_arg(FunctionCallInfo fcinfo, int arg, const char *func)
 text *decoded_text(const char *p, int len, int from, const char *func)
 {
     int n;
-    const char *t = zk_convert_bytes(p, len, from, GetDatabaseEncoding(), &n);
+    const char *t = zk_convert_bytes(p, len, from, GetDatabaseEncoding(), &n, func);
 
     return cstring_to_text_with_len(t, n);
 }
@@ -587,7 +587,8 @@ ZARVIK_FUNCTION(utl_encode_text_encode)
     int32 encoding = encoding_arg(fcinfo, 2, func);
     int len;
     const unsigned char *p = reinterpret_cast<const unsigned char *>(
-        zk_convert_bytes(VARDATA_ANY(buf), VARSIZE_ANY_EXHDR(buf), GetDatabaseEncoding(), to, &len));
+        zk_convert_bytes(VARDATA_ANY(buf), VARSIZE_ANY_EXHDR(buf), GetDatabaseEncoding(), to, &len,
+                         func));
     out_buf o;
 
     out_init(&o, static_cast<int64>(len) * 3 / 2 + 4, func);
@@ -630,7 +631,8 @@ ZARVIK_FUNCTION(utl_encode_mimeheader_encode)
     int32 encoding = encoding_arg(fcinfo, 2, func);
     int len;
     const unsigned char *p = reinterpret_cast<const unsigned char *>(
-        zk_convert_bytes(VARDATA_ANY(buf), VARSIZE_ANY_EXHDR(buf), GetDatabaseEncoding(), to, &len));
+        zk_convert_bytes(VARDATA_ANY(buf), VARSIZE_ANY_EXHDR(buf), GetDatabaseEncoding(), to, &len,
+                         func));
     const char *charset = zk_charset_mime_name(to);
     out_buf o;
 
@@ -690,7 +692,7 @@ ZARVIK_FUNCTION(utl_encode_mimeheader_decode)
     }
     text *t = reinterpret_cast<text *>(out_value(&o));
 
-    pg_verify_mbstr(GetDatabaseEncoding(), VARDATA(t), VARSIZE(t) - VARHDRSZ, false);
+    zk_verify_text(GetDatabaseEncoding(), VARDATA(t), VARSIZE(t) - VARHDRSZ, func);
     PG_RETURN_TEXT_P(t);
 }
 

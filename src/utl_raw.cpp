@@ -219,7 +219,31 @@ const char *zk_charset_mime_name(int encoding)
     return pg_encoding_to_char(encoding);
 }
 
-const char *zk_convert_bytes(const char *p, int len, int from, int to, int *out_len)
+void zk_verify_text(int encoding, const char *p, int len, const char *func)
+{
+    if (pg_verify_mbstr(encoding, p, len, true))
+        return;
+
+    /* Find the first character that does not pass, to name its position. */
+    int i = 0;
+
+    while (i < len)
+    {
+        int w = std::min(pg_encoding_mblen(encoding, p + i), len - i);
+
+        if (p[i] == '\0' || !pg_verify_mbstr(encoding, p + i, w, true))
+            break;
+        i += w;
+    }
+    ereport(ERROR,
+            (errcode(ERRCODE_CHARACTER_NOT_IN_REPERTOIRE),
+             errmsg("%s: invalid byte sequence for encoding \"%s\" at byte position %d", func,
+                    pg_encoding_to_char(encoding), i + 1),
+             errdetail("The byte there is 0x%02x.", static_cast<unsigned char>(p[std::min(i, len - 1)]))));
+}
+
+const char *zk_convert_bytes(const char *p, int len, int from, int to, int *out_len,
+                             const char *func)
 {
     /* A conversion to US7ASCII keeps only 7-bit bytes; the server's SQL_ASCII checks nothing. */
     if (to == PG_SQL_ASCII || from == PG_SQL_ASCII)
@@ -233,15 +257,15 @@ const char *zk_convert_bytes(const char *p, int len, int from, int to, int *out_
         *out_len = len;
         return p;
     }
-    /* The conversion functions check their input; the same encoding needs a check of its own. */
+    /* Checked first, so that a bad byte is reported with its position. */
+    zk_verify_text(from, p, len, func);
     if (from == to)
     {
-        pg_verify_mbstr(from, p, len, false);
         *out_len = len;
         return p;
     }
 
-    /* The conversion functions need a terminated string; they report bad bytes themselves. */
+    /* The conversion functions need a terminated string. */
     char *src = static_cast<char *>(palloc(len + 1));
 
     memcpy(src, p, len);
@@ -271,7 +295,7 @@ ZARVIK_FUNCTION(utl_raw_cast_to_varchar2)
     bytes b = bytes_of(PG_GETARG_DATUM(0));
     const char *p = reinterpret_cast<const char *>(b.p);
 
-    pg_verify_mbstr(GetDatabaseEncoding(), p, b.len, false);
+    zk_verify_text(GetDatabaseEncoding(), p, b.len, "utl_raw.cast_to_varchar2");
     PG_RETURN_TEXT_P(cstring_to_text_with_len(p, b.len));
 }
 
@@ -323,7 +347,8 @@ ZARVIK_FUNCTION(utl_raw_substr)
     if (pos == 0 || pos > b.len || -pos > b.len)
         value_error("substr", psprintf("position %lld is outside the RAW",
                                        static_cast<long long>(pos)),
-                    psprintf("The RAW holds %d bytes; position 0 is not allowed.", b.len));
+                    psprintf("The RAW holds %d bytes: a position is 1 to %d or -1 to -%d.", b.len,
+                             b.len, b.len));
     int64 start = pos > 0 ? pos - 1 : b.len + pos;
     int64 len = b.len - start;
 
@@ -602,7 +627,8 @@ ZARVIK_FUNCTION(utl_raw_convert)
     int to = zk_charset_encoding(to_name, "utl_raw.convert");
     int from = zk_charset_encoding(from_name, "utl_raw.convert");
     int len;
-    const char *out = zk_convert_bytes(reinterpret_cast<const char *>(a.p), a.len, from, to, &len);
+    const char *out = zk_convert_bytes(reinterpret_cast<const char *>(a.p), a.len, from, to, &len,
+                                       "utl_raw.convert");
     bytea *r = new_bytea(len, "utl_raw.convert");
 
     memcpy(data_of(r), out, len);

@@ -137,11 +137,18 @@ int zk_charset_encoding(const char *name, const char *func);
 const char *zk_charset_mime_name(int encoding);
 
 /*
+ * Raises 22021, naming the 1-based byte position, unless len bytes at p are valid text of the
+ * server encoding `encoding` (no zero bytes, no broken or invalid sequences).
+ */
+void zk_verify_text(int encoding, const char *p, int len, const char *func);
+
+/*
  * len bytes at p converted from one server encoding to another, checked as valid in the source
  * encoding even when both are the same; the result is p itself when nothing changes, else
  * palloc'd, with its length in *out_len.  Raises 22021 or 22P05 for bytes that do not convert.
  */
-const char *zk_convert_bytes(const char *p, int len, int from, int to, int *out_len);
+const char *zk_convert_bytes(const char *p, int len, int from, int to, int *out_len,
+                             const char *func);
 
 /* end of other services */
 
