@@ -8,14 +8,25 @@
  * Oracle answers bad arguments in two ways, and each subprogram keeps its own: the functions
  * (substr, instr, compare) return NULL for a NULL or out-of-range argument, the procedures raise
  * (VALUE_ERROR for NULL: 22004 here; INVALID_ARGVAL for a value out of range: 22023).
+ *
+ * What the procedures return is built once, in an expanded object of the server (a flat value
+ * kept in a memory context of its own).  CALL hands a procedure's output record on twice (into
+ * SPI's result, then into the variable); an expanded value passes both as a pointer, and
+ * PL/pgSQL adopts the object as the variable's value without copying it.  The procedures read
+ * such a value in place, so a loop of CALL dbms_lob.append copies the growing value once per
+ * step, where v := v || part copies it twice.
  */
 #include "zarvik.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include <cstdlib>
+
 extern "C" {
 #include "access/detoast.h"
+#include "access/xact.h"
+#include "utils/expandeddatum.h"
 }
 
 namespace {
@@ -35,10 +46,150 @@ struct lob
     bool chars;
 };
 
+/*
+ * A value built by the procedures: a flat varlena in a buffer of its own.  The buffers are
+ * taken from malloc and given back when the object's memory context goes, so that the last one
+ * given back can serve the next value: a loop that appends to a variable then moves between two
+ * buffers whose pages are already in place, instead of having fresh memory mapped (and zeroed
+ * by the kernel) for every step.
+ */
+struct lob_object
+{
+    ExpandedObjectHeader hdr;
+    struct varlena *flat;
+    size_t capacity;
+    MemoryContextCallback release;
+};
+
+/* The buffer kept for the next value, within a transaction only. */
+char *spare_buffer = nullptr;
+size_t spare_capacity = 0;
+bool spare_callback_registered = false;
+
+void spare_free()
+{
+    free(spare_buffer);
+    spare_buffer = nullptr;
+    spare_capacity = 0;
+}
+
+void spare_at_transaction_end(XactEvent event, void *arg)
+{
+    spare_free();
+}
+
+/* An object's buffer is kept as the spare when it is the larger one and the transaction goes on. */
+void lob_release(void *arg)
+{
+    lob_object *obj = static_cast<lob_object *>(arg);
+    char *buffer = reinterpret_cast<char *>(obj->flat);
+
+    if (IsTransactionState() && obj->capacity > spare_capacity)
+    {
+        free(spare_buffer);
+        spare_buffer = buffer;
+        spare_capacity = obj->capacity;
+    }
+    else
+        free(buffer);
+    obj->flat = nullptr;
+}
+
+char *buffer_for(size_t need, size_t *capacity)
+{
+    if (!spare_callback_registered)
+    {
+        RegisterXactCallback(spare_at_transaction_end, nullptr);
+        spare_callback_registered = true;
+    }
+    /* The spare serves when it fits and is not wastefully large. */
+    if (spare_buffer && spare_capacity >= need && spare_capacity / 4 <= need)
+    {
+        char *b = spare_buffer;
+
+        *capacity = spare_capacity;
+        spare_buffer = nullptr;
+        spare_capacity = 0;
+        return b;
+    }
+    /* Room to grow, so that a growing value finds the spare large enough most of the time. */
+    size_t cap = std::max<size_t>(need + need / 2, 1024);
+
+    cap = std::min<size_t>(cap, std::max<size_t>(need, static_cast<size_t>(ZK_MAX_VALUE_BYTES) + VARHDRSZ));
+
+    char *b = static_cast<char *>(malloc(cap));
+
+    if (!b)
+        ereport(ERROR,
+                (errcode(ERRCODE_OUT_OF_MEMORY),
+                 errmsg("out of memory"),
+                 errdetail("Failed on a request of size %zu for a LOB value.", cap)));
+    *capacity = cap;
+    return b;
+}
+
+Size lob_flat_size(ExpandedObjectHeader *eohptr)
+{
+    return VARSIZE(reinterpret_cast<lob_object *>(eohptr)->flat);
+}
+
+void lob_flatten(ExpandedObjectHeader *eohptr, void *result, Size allocated_size)
+{
+    memcpy(result, reinterpret_cast<lob_object *>(eohptr)->flat, allocated_size);
+}
+
+const ExpandedObjectMethods LOB_METHODS = {lob_flat_size, lob_flatten};
+
+/* The flat value inside one of our expanded objects, or nullptr for any other datum. */
+struct varlena *lob_flat(Datum d)
+{
+    struct varlena *v = reinterpret_cast<struct varlena *>(DatumGetPointer(d));
+
+    if (!VARATT_IS_EXTERNAL_EXPANDED(v))
+        return nullptr;
+
+    ExpandedObjectHeader *eoh = DatumGetEOHP(d);
+
+    return eoh->eoh_methods == &LOB_METHODS ? reinterpret_cast<lob_object *>(eoh)->flat : nullptr;
+}
+
+/*
+ * A new object for a result of `len` bytes, its data left to the caller.  It must outlive the
+ * SPI call that runs CALL (whose memory is reset before PL/pgSQL reads the output), so it hangs
+ * under the portal's context until PL/pgSQL adopts it; an output nobody adopts is freed with
+ * the statement.
+ */
+lob_object *new_object(int64 len, const char *func)
+{
+    zk_check_value_size(len, func);
+
+    MemoryContext parent = PortalContext ? PortalContext : TopTransactionContext;
+    MemoryContext cxt = AllocSetContextCreate(parent, "dbms_lob value", ALLOCSET_SMALL_SIZES);
+    lob_object *obj = static_cast<lob_object *>(MemoryContextAlloc(cxt, sizeof(lob_object)));
+
+    EOH_init_header(&obj->hdr, &LOB_METHODS, cxt);
+    obj->flat = reinterpret_cast<struct varlena *>(buffer_for(VARHDRSZ + len, &obj->capacity));
+    SET_VARSIZE(obj->flat, VARHDRSZ + len);
+    obj->release.func = lob_release;
+    obj->release.arg = obj;
+    MemoryContextRegisterResetCallback(cxt, &obj->release);
+    return obj;
+}
+
+/* A text argument as a text pointer: our objects in place, anything else as it came. */
+text *lob_text(Datum d)
+{
+    struct varlena *flat = lob_flat(d);
+
+    return flat ? reinterpret_cast<text *>(flat) : reinterpret_cast<text *>(DatumGetPointer(d));
+}
+
 lob lob_of(Datum d, bool chars)
 {
-    struct varlena *v = PG_DETOAST_DATUM_PACKED(d);
+    struct varlena *v = lob_flat(d);
 
+    if (!v)
+        v = PG_DETOAST_DATUM_PACKED(d);
     return lob{VARDATA_ANY(v), static_cast<int>(VARSIZE_ANY_EXHDR(v)), chars};
 }
 
@@ -150,7 +301,8 @@ lob buffer_head(const char *proc, const lob &buffer, int64 amount)
  * text, zero bytes for bytea) up to `at` when it is shorter, and grows when the piece runs past
  * its end.
  */
-Datum overwrite(const char *proc, const lob &dest, int64 at, const lob &piece, int64 piece_count)
+lob_object *overwrite(const char *proc, const lob &dest, int64 at, const lob &piece,
+                      int64 piece_count)
 {
     int64 reached;
     int head = byte_offset(dest, at, &reached);
@@ -161,37 +313,33 @@ Datum overwrite(const char *proc, const lob &dest, int64 at, const lob &piece, i
     lob after{dest.p + head, dest.len - head, dest.chars};
     int skip = byte_offset(after, piece_count, &reached);
     int64 tail = after.len - skip;
-    int64 total = head + pad + piece.len + tail;
+    lob_object *obj = new_object(head + pad + piece.len + tail, proc);
+    char *out = VARDATA(obj->flat);
 
-    zk_check_value_size(total, proc);
-
-    struct varlena *v = static_cast<struct varlena *>(palloc(VARHDRSZ + total));
-    char *out = VARDATA(v);
-
-    SET_VARSIZE(v, VARHDRSZ + total);
     memcpy(out, dest.p, head);
     memset(out + head, dest.chars ? ' ' : '\0', pad);
     memcpy(out + head + pad, piece.p, piece.len);
     memcpy(out + head + pad + piece.len, after.p + skip, tail);
-    return PointerGetDatum(v);
+    return obj;
 }
 
-Datum append_bytes(const char *proc, const lob &dest, const lob &src)
+lob_object *append_bytes(const char *proc, const lob &dest, const lob &src)
 {
-    int64 total = static_cast<int64>(dest.len) + src.len;
+    lob_object *obj = new_object(static_cast<int64>(dest.len) + src.len, proc);
 
-    zk_check_value_size(total, proc);
-
-    struct varlena *v = static_cast<struct varlena *>(palloc(VARHDRSZ + total));
-
-    SET_VARSIZE(v, VARHDRSZ + total);
-    memcpy(VARDATA(v), dest.p, dest.len);
-    memcpy(VARDATA(v) + dest.len, src.p, src.len);
-    return PointerGetDatum(v);
+    memcpy(VARDATA(obj->flat), dest.p, dest.len);
+    memcpy(VARDATA(obj->flat) + dest.len, src.p, src.len);
+    return obj;
 }
 
-/* The record of a procedure's IN OUT parameters, in their order. */
-Datum out_record(FunctionCallInfo fcinfo, Datum *values, bool *nulls)
+/*
+ * The record of a procedure's IN OUT parameters, in their order.  When obj is given it is the
+ * first one: the record then holds a read-write pointer to it, which CALL and SPI copy as it is
+ * and PL/pgSQL adopts.  The record is formed with a short placeholder of the pointer's size
+ * (short values are stored unaligned, as pointers are) that is then overwritten, and it is
+ * marked as holding an external value, so that anything that flattens records flattens it.
+ */
+Datum out_record(FunctionCallInfo fcinfo, Datum *values, bool *nulls, lob_object *obj = nullptr)
 {
     TupleDesc desc;
 
@@ -200,12 +348,37 @@ Datum out_record(FunctionCallInfo fcinfo, Datum *values, bool *nulls)
                 (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
                  errmsg("dbms_lob: a procedure was called in a context that takes no record")));
     desc = BlessTupleDesc(desc);
-    PG_RETURN_DATUM(HeapTupleGetDatum(heap_form_tuple(desc, values, nulls)));
+
+    if (!obj)
+        PG_RETURN_DATUM(HeapTupleGetDatum(heap_form_tuple(desc, values, nulls)));
+
+    const char *pointer = DatumGetPointer(EOHPGetRWDatum(&obj->hdr));
+    Size size = VARSIZE_EXTERNAL(pointer);
+    char *placeholder = static_cast<char *>(palloc0(size));
+
+    SET_VARSIZE_SHORT(placeholder, size);
+    values[0] = PointerGetDatum(placeholder);
+    nulls[0] = false;
+
+    HeapTuple tuple = heap_form_tuple(desc, values, nulls);
+    char *first = reinterpret_cast<char *>(tuple->t_data) + tuple->t_data->t_hoff;
+
+    memcpy(first, pointer, size);
+    tuple->t_data->t_infomask |= HEAP_HASEXTERNAL;
+    PG_RETURN_DATUM(PointerGetDatum(tuple->t_data));
 }
 
 Datum out_value(FunctionCallInfo fcinfo, Datum value, bool isnull = false)
 {
     return out_record(fcinfo, &value, &isnull);
+}
+
+Datum out_object(FunctionCallInfo fcinfo, lob_object *obj)
+{
+    Datum value;
+    bool isnull;
+
+    return out_record(fcinfo, &value, &isnull, obj);
 }
 
 /* ---- the subprograms, for either kind of LOB ---- */
@@ -222,7 +395,7 @@ Datum lob_substr(FunctionCallInfo fcinfo, bool chars)
     {
         if (offset > PG_INT32_MAX)
             PG_RETURN_NULL();
-        text *t = mb_substring(reinterpret_cast<text *>(PG_GETARG_POINTER(0)),
+        text *t = mb_substring(lob_text(PG_GETARG_DATUM(0)),
                                static_cast<int>(offset), static_cast<int>(amount));
 
         if (VARSIZE_ANY_EXHDR(t) == 0)
@@ -233,6 +406,14 @@ Datum lob_substr(FunctionCallInfo fcinfo, bool chars)
     /* A bytea is read only as far as the slice reaches. */
     if (offset - 1 > PG_INT32_MAX)
         PG_RETURN_NULL();
+    if (lob_flat(PG_GETARG_DATUM(0)))
+    {
+        lob part = slice(lob_of(PG_GETARG_DATUM(0), false), offset - 1, amount);
+
+        if (part.len == 0)
+            PG_RETURN_NULL();
+        PG_RETURN_DATUM(make_value(part.p, part.len));
+    }
     bytea *b = PG_GETARG_BYTEA_P_SLICE(0, static_cast<int32>(offset - 1),
                                        static_cast<int32>(amount));
 
@@ -255,8 +436,7 @@ Datum lob_instr(FunctionCallInfo fcinfo, bool chars)
     if (offset > PG_INT32_MAX || nth > PG_INT32_MAX)
         PG_RETURN_INT64(0);
     if (chars)
-        PG_RETURN_INT64(ora_instr(reinterpret_cast<text *>(PG_GETARG_POINTER(0)),
-                                  reinterpret_cast<text *>(PG_GETARG_POINTER(1)),
+        PG_RETURN_INT64(ora_instr(lob_text(PG_GETARG_DATUM(0)), lob_text(PG_GETARG_DATUM(1)),
                                   static_cast<int>(offset), static_cast<int>(nth)));
 
     lob hay = lob_of(PG_GETARG_DATUM(0), false);
@@ -291,8 +471,8 @@ Datum lob_append(FunctionCallInfo fcinfo, bool chars)
     static const char *const names[] = {"dest_lob", "src_lob"};
 
     require_args(fcinfo, "append", names, 2);
-    return out_value(fcinfo, append_bytes("dbms_lob.append", lob_of(PG_GETARG_DATUM(0), chars),
-                                          lob_of(PG_GETARG_DATUM(1), chars)));
+    return out_object(fcinfo, append_bytes("dbms_lob.append", lob_of(PG_GETARG_DATUM(0), chars),
+                                           lob_of(PG_GETARG_DATUM(1), chars)));
 }
 
 Datum lob_writeappend(FunctionCallInfo fcinfo, bool chars)
@@ -305,8 +485,8 @@ Datum lob_writeappend(FunctionCallInfo fcinfo, bool chars)
     check_amount("writeappend", amount, MAX_BUFFER);
     lob head = buffer_head("writeappend", lob_of(PG_GETARG_DATUM(2), chars), amount);
 
-    return out_value(fcinfo,
-                     append_bytes("dbms_lob.writeappend", lob_of(PG_GETARG_DATUM(0), chars), head));
+    return out_object(fcinfo,
+                      append_bytes("dbms_lob.writeappend", lob_of(PG_GETARG_DATUM(0), chars), head));
 }
 
 Datum lob_write(FunctionCallInfo fcinfo, bool chars)
@@ -321,8 +501,8 @@ Datum lob_write(FunctionCallInfo fcinfo, bool chars)
     check_offset("write", "offset", offset);
     lob head = buffer_head("write", lob_of(PG_GETARG_DATUM(3), chars), amount);
 
-    return out_value(fcinfo, overwrite("dbms_lob.write", lob_of(PG_GETARG_DATUM(0), chars),
-                                       offset - 1, head, amount));
+    return out_object(fcinfo, overwrite("dbms_lob.write", lob_of(PG_GETARG_DATUM(0), chars),
+                                        offset - 1, head, amount));
 }
 
 /* erase: amount positions from offset become spaces or zero bytes; the amount erased comes back. */
@@ -340,21 +520,18 @@ Datum lob_erase(FunctionCallInfo fcinfo, bool chars)
     lob l = lob_of(PG_GETARG_DATUM(0), chars);
     lob part = slice(l, offset - 1, amount);
     int64 erased = chars ? mb_count_chars(part.p, part.len) : part.len;
-    Datum values[2];
+    Datum values[2] = {PG_GETARG_DATUM(0), Int64GetDatum(erased)};
     bool nulls[2] = {false, false};
 
     if (erased == 0)
-        values[0] = PG_GETARG_DATUM(0);
-    else
-    {
-        char *blank = static_cast<char *>(palloc(erased));
+        return out_record(fcinfo, values, nulls);
 
-        memset(blank, chars ? ' ' : '\0', erased);
-        values[0] = overwrite("dbms_lob.erase", l, offset - 1, lob{blank, static_cast<int>(erased), chars},
-                              erased);
-    }
-    values[1] = Int64GetDatum(erased);
-    return out_record(fcinfo, values, nulls);
+    char *blank = static_cast<char *>(palloc(erased));
+
+    memset(blank, chars ? ' ' : '\0', erased);
+    return out_record(fcinfo, values, nulls,
+                      overwrite("dbms_lob.erase", l, offset - 1,
+                                lob{blank, static_cast<int>(erased), chars}, erased));
 }
 
 Datum lob_trim(FunctionCallInfo fcinfo, bool chars)
@@ -377,7 +554,10 @@ Datum lob_trim(FunctionCallInfo fcinfo, bool chars)
                  errmsg("dbms_lob.trim: new length %lld is greater than the current length %lld",
                         static_cast<long long>(newlen), static_cast<long long>(have)),
                  errhint("Oracle raises ORA-22926 here.")));
-    return out_value(fcinfo, make_value(kept.p, kept.len));
+    lob_object *obj = new_object(kept.len, "dbms_lob.trim");
+
+    memcpy(VARDATA(obj->flat), kept.p, kept.len);
+    return out_object(fcinfo, obj);
 }
 
 Datum lob_copy(FunctionCallInfo fcinfo, bool chars)
@@ -401,8 +581,8 @@ Datum lob_copy(FunctionCallInfo fcinfo, bool chars)
         return out_value(fcinfo, PG_GETARG_DATUM(0));
     int64 count = chars ? mb_count_chars(piece.p, piece.len) : piece.len;
 
-    return out_value(fcinfo, overwrite("dbms_lob.copy", lob_of(PG_GETARG_DATUM(0), chars),
-                                       dest_offset - 1, piece, count));
+    return out_object(fcinfo, overwrite("dbms_lob.copy", lob_of(PG_GETARG_DATUM(0), chars),
+                                        dest_offset - 1, piece, count));
 }
 
 Datum lob_createtemporary(FunctionCallInfo fcinfo)
@@ -443,7 +623,7 @@ LOB_EXPORTS(copy)
 
 ZARVIK_FUNCTION(dbms_lob_getlength_text)
 {
-    PG_RETURN_INT64(mb_char_count(reinterpret_cast<text *>(PG_GETARG_POINTER(0))));
+    PG_RETURN_INT64(mb_char_count(lob_text(PG_GETARG_DATUM(0))));
 }
 
 /* A bytea's length is read from its header: a toasted value is not fetched. */

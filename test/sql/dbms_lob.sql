@@ -78,6 +78,43 @@ BEGIN
     CALL dbms_lob.createtemporary(bin, false, dbms_lob.call());
     RAISE NOTICE 'freed: %, new blob: %', doc IS NULL, bin;
 END $$;
+-- A value the procedures built is the variable's own: it reads, stores, returns and copies as
+-- any text, another variable holding it is independent, and a failed CALL changes nothing.
+CREATE TABLE lob_store (id int, doc text, bin bytea);
+CREATE FUNCTION lob_built(n int) RETURNS text LANGUAGE plpgsql AS $$
+DECLARE
+    doc text := '';
+BEGIN
+    FOR i IN 1..n LOOP
+        CALL dbms_lob.append(doc, i || 'é,');
+    END LOOP;
+    RETURN doc;
+END $$;
+DO $$
+DECLARE
+    doc text := 'ab';
+    other text;
+    bin bytea := '\x01';
+BEGIN
+    CALL dbms_lob.append(doc, 'ç');
+    CALL dbms_lob.append(doc, doc);
+    other := doc;
+    CALL dbms_lob.writeappend(doc, 1, 'z');
+    RAISE NOTICE 'doc [%], other [%], length %, substr %, instr %, compare %, upper %, concat %',
+        doc, other, dbms_lob.getlength(doc), dbms_lob.substr(doc, 2, 3), dbms_lob.instr(doc, 'ç', 1, 2),
+        dbms_lob.compare(doc, other), upper(doc), doc || '!';
+    BEGIN
+        CALL dbms_lob.write(doc, 5, 1, 'xy');
+    EXCEPTION WHEN invalid_parameter_value THEN
+        RAISE NOTICE 'after a failed write: [%]', doc;
+    END;
+    CALL dbms_lob.append(bin, '\x02');
+    CALL dbms_lob.copy(bin, bin, 2, 3);
+    INSERT INTO lob_store VALUES (1, doc, bin), (2, lob_built(3), dbms_lob.substr(bin, 2, 3));
+END $$;
+SELECT id, doc, bin, pg_column_size(doc) AS stored FROM lob_store ORDER BY id;
+SELECT length(lob_built(2000)) AS built, md5(lob_built(2000)) = md5(string_agg(i || 'é,', '' ORDER BY i)) AS same
+FROM generate_series(1, 2000) i;
 SELECT dbms_lob.lobmaxsize() AS lobmaxsize, dbms_lob.call() AS call, dbms_lob.session() AS session;
 
 -- The procedures raise: 22004 for a NULL argument (Oracle's VALUE_ERROR), 22023 for values
