@@ -68,5 +68,5 @@ CREATE FUNCTION utl_raw.cast_to_binary_integer(r bytea, endianess int4 DEFAULT 1
 AS 'MODULE_PATHNAME', 'utl_raw_cast_to_binary_integer' LANGUAGE C IMMUTABLE PARALLEL SAFE;
 COMMENT ON FUNCTION utl_raw.cast_to_binary_integer(bytea, int4) IS 'the integer of one to four bytes in big (1), little (2) or machine (3) byte order';
 CREATE FUNCTION utl_raw.convert(r bytea, to_charset text, from_charset text) RETURNS bytea
-AS 'MODULE_PATHNAME', 'utl_raw_convert' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+AS 'MODULE_PATHNAME', 'utl_raw_convert' LANGUAGE C STABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION utl_raw.convert(bytea, text, text) IS 'bytes converted between character sets named as Oracle or the server names them';

@@ -455,6 +455,8 @@ void q_decode_into(out_buf *o, const unsigned char *p, int len, const char *func
     out_reserve(o, len);
     for (int i = 0; i < len; i++)
     {
+        if ((i & (CHUNK - 1)) == 0)
+            CHECK_FOR_INTERRUPTS();
         if (p[i] == '_')
             o->s.data[o->s.len++] = ' ';
         else if (p[i] == '=')

@@ -52,7 +52,11 @@ chars chars_of(text *t)
     if (!mb_encoding_is_multibyte() || is_ascii(p, len))
         return chars{reinterpret_cast<const unsigned char *>(p), nullptr, len};
     if (static_cast<int64>(len) + 1 > static_cast<int64>(MaxAllocSize / sizeof(pg_wchar)))
-        zk_check_value_size(ZK_MAX_VALUE_BYTES + 1, "utl_match");
+        ereport(ERROR,
+                (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
+                 errmsg("utl_match: a string of %d bytes is too long to compare", len),
+                 errdetail("Strings of characters beyond ASCII are compared up to %d bytes.",
+                           static_cast<int>(MaxAllocSize / sizeof(pg_wchar)) - 1)));
 
     pg_wchar *w = static_cast<pg_wchar *>(palloc((len + 1) * sizeof(pg_wchar)));
     int n = pg_mb2wchar_with_len(p, w, len);
@@ -101,7 +105,8 @@ int edit_distance(const chars &s, const chars &t)
         uint32 ca = char_at(a, lo + i - 1);
         int diag = row[0];
 
-        if ((i & 255) == 0)
+        /* Every row when rows are long, else every 256 rows. */
+        if ((i & 255) == 0 || bn >= 4096)
             CHECK_FOR_INTERRUPTS();
         row[0] = i;
         for (int j = 1; j <= bn; j++)
@@ -137,7 +142,7 @@ double jaro_winkler(const chars &s, const chars &t)
         int from = std::max(0, i - window);
         int to = std::min(t.n - 1, i + window);
 
-        if ((i & 255) == 0)
+        if ((i & 255) == 0 || window >= 4096)
             CHECK_FOR_INTERRUPTS();
         for (int j = from; j <= to; j++)
             if (!t_hit[j] && char_at(s, i) == char_at(t, j))

@@ -227,10 +227,12 @@ void zk_verify_text(int encoding, const char *p, int len, const char *func)
     /* Find the first character that does not pass, to name its position. */
     int i = 0;
 
-    while (i < len)
+    for (int n = 0; i < len; n++)
     {
         int w = std::min(pg_encoding_mblen(encoding, p + i), len - i);
 
+        if ((n & (CHUNK - 1)) == 0)
+            CHECK_FOR_INTERRUPTS();
         if (p[i] == '\0' || !pg_verify_mbstr(encoding, p + i, w, true))
             break;
         i += w;
