@@ -190,6 +190,18 @@ COMMENT ON FUNCTION utl_encode.base64() IS 'the encoding constant BASE64 (1)';
 CREATE FUNCTION utl_encode.quoted_printable() RETURNS int4
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT 2';
 COMMENT ON FUNCTION utl_encode.quoted_printable() IS 'the encoding constant QUOTED_PRINTABLE (2)';
+CREATE FUNCTION utl_encode.complete() RETURNS int4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT 1';
+COMMENT ON FUNCTION utl_encode.complete() IS 'the uuencode type COMPLETE (1): begin line, data and end line';
+CREATE FUNCTION utl_encode.header_piece() RETURNS int4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT 2';
+COMMENT ON FUNCTION utl_encode.header_piece() IS 'the uuencode type HEADER_PIECE (2): begin line and data';
+CREATE FUNCTION utl_encode.middle_piece() RETURNS int4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT 3';
+COMMENT ON FUNCTION utl_encode.middle_piece() IS 'the uuencode type MIDDLE_PIECE (3): data only';
+CREATE FUNCTION utl_encode.end_piece() RETURNS int4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT 4';
+COMMENT ON FUNCTION utl_encode.end_piece() IS 'the uuencode type END_PIECE (4): data and end line';
 
 CREATE FUNCTION utl_encode.base64_encode(r bytea) RETURNS bytea
 AS 'MODULE_PATHNAME', 'utl_encode_base64_encode' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;

@@ -48,7 +48,11 @@ FROM (VALUES ('=?ISO-8859-1?Q?Here_is_some_encoded_text?='), ('Re: =?UTF-8?B?R3L
 -- uuencode: the complete form and the pieces.
 SELECT type, shown(utl_encode.uuencode(utl_raw.cast_to_raw('Hello, world'), type, 'hi.txt', '644')) AS uu
 FROM generate_series(1, 4) type;
-SELECT shown(utl_encode.uuencode('\x00')) AS defaults;
+SELECT shown(utl_encode.uuencode('\x00')) AS defaults,
+       utl_encode.uudecode(utl_encode.uuencode('\x00', utl_encode.header_piece()) ||
+                           utl_encode.uuencode('\x01', utl_encode.middle_piece()) ||
+                           utl_encode.uuencode('\x02', utl_encode.end_piece())) AS pieces,
+       utl_encode.complete() AS complete;
 
 -- Decoding errors: 22023 with the byte position; nothing is skipped silently.
 SELECT stmt, e.state, e.message
