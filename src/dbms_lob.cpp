@@ -19,9 +19,8 @@
 #include "zarvik.h"
 
 #include <algorithm>
-#include <cstring>
-
 #include <cstdlib>
+#include <cstring>
 
 extern "C" {
 #include "access/detoast.h"
