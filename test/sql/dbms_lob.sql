@@ -115,6 +115,23 @@ END $$;
 SELECT id, doc, bin, pg_column_size(doc) AS stored FROM lob_store ORDER BY id;
 SELECT length(lob_built(2000)) AS built, md5(lob_built(2000)) = md5(string_agg(i || 'é,', '' ORDER BY i)) AS same
 FROM generate_series(1, 2000) i;
+-- Across COMMIT and ROLLBACK in a procedure the variable keeps its value.
+CREATE PROCEDURE lob_build(INOUT doc text) LANGUAGE plpgsql AS $$
+BEGIN
+    FOR i IN 1..30 LOOP
+        CALL dbms_lob.append(doc, repeat('y', 5000));
+        IF i % 7 = 0 THEN COMMIT; END IF;
+        IF i % 11 = 0 THEN ROLLBACK; END IF;
+    END LOOP;
+END $$;
+CALL lob_build(NULL);
+DO $$
+DECLARE
+    doc text := 'x';
+BEGIN
+    CALL lob_build(doc);
+    RAISE NOTICE 'built % characters', dbms_lob.getlength(doc);
+END $$;
 SELECT dbms_lob.lobmaxsize() AS lobmaxsize, dbms_lob.call() AS call, dbms_lob.session() AS session;
 
 -- The procedures raise: 22004 for a NULL argument (Oracle's VALUE_ERROR), 22023 for values
