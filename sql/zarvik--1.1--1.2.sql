@@ -52,3 +52,257 @@ COMMENT ON FUNCTION oracle.regexp_replace(text, text, text, int4, int4, text) IS
 CREATE FUNCTION oracle.bin_to_num(VARIADIC bits int4[]) RETURNS numeric
 AS 'MODULE_PATHNAME', 'zarvik_bin_to_num' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.bin_to_num(int4[]) IS 'the number whose binary digits (0 or 1, most significant first) are the arguments';
+-- dbms_lob
+-- DBMS_LOB for text (CLOB) and bytea (BLOB): offsets and amounts count characters of the database
+-- encoding for text and bytes for bytea.  The procedures with IN OUT parameters are SQL
+-- procedures: CALL dbms_lob.append(v_doc, v_part) assigns the new value to v_doc.
+CREATE SCHEMA dbms_lob;
+COMMENT ON SCHEMA dbms_lob IS 'DBMS_LOB: reading and changing text (CLOB) and bytea (BLOB) values';
+GRANT USAGE ON SCHEMA dbms_lob TO PUBLIC;
+
+CREATE FUNCTION dbms_lob.lobmaxsize() RETURNS int8
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT 9223372036854775807::pg_catalog.int8';
+COMMENT ON FUNCTION dbms_lob.lobmaxsize() IS 'the largest LOB offset or amount that can be named';
+CREATE FUNCTION dbms_lob.call() RETURNS int4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT 12';
+COMMENT ON FUNCTION dbms_lob.call() IS 'the duration constant CALL for createtemporary (12)';
+CREATE FUNCTION dbms_lob.session() RETURNS int4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT 10';
+COMMENT ON FUNCTION dbms_lob.session() IS 'the duration constant SESSION for createtemporary (10)';
+
+CREATE FUNCTION dbms_lob.getlength(lob_loc text) RETURNS int8
+AS 'MODULE_PATHNAME', 'dbms_lob_getlength_text' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION dbms_lob.getlength(text) IS 'length of a CLOB in characters';
+CREATE FUNCTION dbms_lob.substr(lob_loc text, amount int4 DEFAULT 32767, "offset" int8 DEFAULT 1)
+RETURNS text
+AS 'MODULE_PATHNAME', 'dbms_lob_substr_text' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION dbms_lob.substr(text, int4, int8) IS 'amount characters of a CLOB from offset; NULL past the end or for an amount outside 1..32767';
+CREATE FUNCTION dbms_lob.instr(lob_loc text, pattern text, "offset" int8 DEFAULT 1, nth int8 DEFAULT 1)
+RETURNS int8
+AS 'MODULE_PATHNAME', 'dbms_lob_instr_text' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION dbms_lob.instr(text, text, int8, int8) IS 'position in characters of the nth occurrence of a pattern from offset, 0 when there is none';
+CREATE FUNCTION dbms_lob.compare(lob_1 text, lob_2 text, amount int8 DEFAULT 9223372036854775807,
+    offset_1 int8 DEFAULT 1, offset_2 int8 DEFAULT 1) RETURNS int4
+AS 'MODULE_PATHNAME', 'dbms_lob_compare_text' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION dbms_lob.compare(text, text, int8, int8, int8) IS 'compares amount characters of two CLOBs from their offsets: -1, 0 or 1';
+
+CREATE PROCEDURE dbms_lob.append(INOUT dest_lob text, src_lob text)
+AS 'MODULE_PATHNAME', 'dbms_lob_append_text' LANGUAGE C;
+COMMENT ON PROCEDURE dbms_lob.append(text, text) IS 'appends a CLOB to another';
+CREATE PROCEDURE dbms_lob.writeappend(INOUT lob_loc text, amount int4, buffer text)
+AS 'MODULE_PATHNAME', 'dbms_lob_writeappend_text' LANGUAGE C;
+COMMENT ON PROCEDURE dbms_lob.writeappend(text, int4, text) IS 'appends the first amount characters of a buffer to a CLOB';
+CREATE PROCEDURE dbms_lob.write(INOUT lob_loc text, amount int4, "offset" int8, buffer text)
+AS 'MODULE_PATHNAME', 'dbms_lob_write_text' LANGUAGE C;
+COMMENT ON PROCEDURE dbms_lob.write(text, int4, int8, text) IS 'writes the first amount characters of a buffer over a CLOB from offset, padding a gap past the end';
+CREATE PROCEDURE dbms_lob.erase(INOUT lob_loc text, INOUT amount int8, "offset" int8 DEFAULT 1)
+AS 'MODULE_PATHNAME', 'dbms_lob_erase_text' LANGUAGE C;
+COMMENT ON PROCEDURE dbms_lob.erase(text, int8, int8) IS 'overwrites amount characters from offset with spaces; amount becomes the number erased';
+CREATE PROCEDURE dbms_lob.trim(INOUT lob_loc text, newlen int8)
+AS 'MODULE_PATHNAME', 'dbms_lob_trim_text' LANGUAGE C;
+COMMENT ON PROCEDURE dbms_lob.trim(text, int8) IS 'shortens a CLOB to newlen characters';
+CREATE PROCEDURE dbms_lob.copy(INOUT dest_lob text, src_lob text, amount int8,
+    dest_offset int8 DEFAULT 1, src_offset int8 DEFAULT 1)
+AS 'MODULE_PATHNAME', 'dbms_lob_copy_text' LANGUAGE C;
+COMMENT ON PROCEDURE dbms_lob.copy(text, text, int8, int8, int8) IS 'copies amount characters of a CLOB from src_offset over another from dest_offset';
+CREATE PROCEDURE dbms_lob.createtemporary(INOUT lob_loc text, cache bool, dur int4 DEFAULT 10)
+AS 'MODULE_PATHNAME', 'dbms_lob_createtemporary' LANGUAGE C;
+COMMENT ON PROCEDURE dbms_lob.createtemporary(text, bool, int4) IS 'sets a CLOB variable to an empty value';
+CREATE PROCEDURE dbms_lob.freetemporary(INOUT lob_loc text)
+AS 'MODULE_PATHNAME', 'dbms_lob_freetemporary' LANGUAGE C;
+COMMENT ON PROCEDURE dbms_lob.freetemporary(text) IS 'sets a CLOB variable to NULL';
+
+CREATE FUNCTION dbms_lob.getlength(lob_loc bytea) RETURNS int8
+AS 'MODULE_PATHNAME', 'dbms_lob_getlength_bytea' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION dbms_lob.getlength(bytea) IS 'length of a BLOB in bytes';
+CREATE FUNCTION dbms_lob.substr(lob_loc bytea, amount int4 DEFAULT 32767, "offset" int8 DEFAULT 1)
+RETURNS bytea
+AS 'MODULE_PATHNAME', 'dbms_lob_substr_bytea' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION dbms_lob.substr(bytea, int4, int8) IS 'amount bytes of a BLOB from offset; NULL past the end or for an amount outside 1..32767';
+CREATE FUNCTION dbms_lob.instr(lob_loc bytea, pattern bytea, "offset" int8 DEFAULT 1, nth int8 DEFAULT 1)
+RETURNS int8
+AS 'MODULE_PATHNAME', 'dbms_lob_instr_bytea' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION dbms_lob.instr(bytea, bytea, int8, int8) IS 'position in bytes of the nth occurrence of a pattern from offset, 0 when there is none';
+CREATE FUNCTION dbms_lob.compare(lob_1 bytea, lob_2 bytea, amount int8 DEFAULT 9223372036854775807,
+    offset_1 int8 DEFAULT 1, offset_2 int8 DEFAULT 1) RETURNS int4
+AS 'MODULE_PATHNAME', 'dbms_lob_compare_bytea' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION dbms_lob.compare(bytea, bytea, int8, int8, int8) IS 'compares amount bytes of two BLOBs from their offsets: -1, 0 or 1';
+
+CREATE PROCEDURE dbms_lob.append(INOUT dest_lob bytea, src_lob bytea)
+AS 'MODULE_PATHNAME', 'dbms_lob_append_bytea' LANGUAGE C;
+COMMENT ON PROCEDURE dbms_lob.append(bytea, bytea) IS 'appends a BLOB to another';
+CREATE PROCEDURE dbms_lob.writeappend(INOUT lob_loc bytea, amount int4, buffer bytea)
+AS 'MODULE_PATHNAME', 'dbms_lob_writeappend_bytea' LANGUAGE C;
+COMMENT ON PROCEDURE dbms_lob.writeappend(bytea, int4, bytea) IS 'appends the first amount bytes of a buffer to a BLOB';
+CREATE PROCEDURE dbms_lob.write(INOUT lob_loc bytea, amount int4, "offset" int8, buffer bytea)
+AS 'MODULE_PATHNAME', 'dbms_lob_write_bytea' LANGUAGE C;
+COMMENT ON PROCEDURE dbms_lob.write(bytea, int4, int8, bytea) IS 'writes the first amount bytes of a buffer over a BLOB from offset, padding a gap past the end';
+CREATE PROCEDURE dbms_lob.erase(INOUT lob_loc bytea, INOUT amount int8, "offset" int8 DEFAULT 1)
+AS 'MODULE_PATHNAME', 'dbms_lob_erase_bytea' LANGUAGE C;
+COMMENT ON PROCEDURE dbms_lob.erase(bytea, int8, int8) IS 'overwrites amount bytes from offset with zero bytes; amount becomes the number erased';
+CREATE PROCEDURE dbms_lob.trim(INOUT lob_loc bytea, newlen int8)
+AS 'MODULE_PATHNAME', 'dbms_lob_trim_bytea' LANGUAGE C;
+COMMENT ON PROCEDURE dbms_lob.trim(bytea, int8) IS 'shortens a BLOB to newlen bytes';
+CREATE PROCEDURE dbms_lob.copy(INOUT dest_lob bytea, src_lob bytea, amount int8,
+    dest_offset int8 DEFAULT 1, src_offset int8 DEFAULT 1)
+AS 'MODULE_PATHNAME', 'dbms_lob_copy_bytea' LANGUAGE C;
+COMMENT ON PROCEDURE dbms_lob.copy(bytea, bytea, int8, int8, int8) IS 'copies amount bytes of a BLOB from src_offset over another from dest_offset';
+CREATE PROCEDURE dbms_lob.createtemporary(INOUT lob_loc bytea, cache bool, dur int4 DEFAULT 10)
+AS 'MODULE_PATHNAME', 'dbms_lob_createtemporary' LANGUAGE C;
+COMMENT ON PROCEDURE dbms_lob.createtemporary(bytea, bool, int4) IS 'sets a BLOB variable to an empty value';
+CREATE PROCEDURE dbms_lob.freetemporary(INOUT lob_loc bytea)
+AS 'MODULE_PATHNAME', 'dbms_lob_freetemporary' LANGUAGE C;
+COMMENT ON PROCEDURE dbms_lob.freetemporary(bytea) IS 'sets a BLOB variable to NULL';
+
+-- utl_raw
+-- UTL_RAW on bytea (Oracle's RAW): bytes, bit operations, binary integers and character-set
+-- conversion with Oracle's or the server's character set names.
+CREATE SCHEMA utl_raw;
+COMMENT ON SCHEMA utl_raw IS 'UTL_RAW: functions on bytea (RAW) values';
+GRANT USAGE ON SCHEMA utl_raw TO PUBLIC;
+
+CREATE FUNCTION utl_raw.big_endian() RETURNS int4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT 1';
+COMMENT ON FUNCTION utl_raw.big_endian() IS 'the byte order constant BIG_ENDIAN (1)';
+CREATE FUNCTION utl_raw.little_endian() RETURNS int4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT 2';
+COMMENT ON FUNCTION utl_raw.little_endian() IS 'the byte order constant LITTLE_ENDIAN (2)';
+CREATE FUNCTION utl_raw.machine_endian() RETURNS int4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT 3';
+COMMENT ON FUNCTION utl_raw.machine_endian() IS 'the byte order constant MACHINE_ENDIAN (3): the byte order of the server';
+
+CREATE FUNCTION utl_raw.cast_to_raw(c text) RETURNS bytea
+AS 'MODULE_PATHNAME', 'utl_raw_cast_to_raw' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION utl_raw.cast_to_raw(text) IS 'the bytes of a text in the database encoding';
+CREATE FUNCTION utl_raw.cast_to_varchar2(r bytea) RETURNS text
+AS 'MODULE_PATHNAME', 'utl_raw_cast_to_varchar2' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION utl_raw.cast_to_varchar2(bytea) IS 'bytes as a text of the database encoding (they must be valid in it)';
+CREATE FUNCTION utl_raw.concat(r1 bytea DEFAULT NULL, r2 bytea DEFAULT NULL,
+    r3 bytea DEFAULT NULL, r4 bytea DEFAULT NULL, r5 bytea DEFAULT NULL, r6 bytea DEFAULT NULL,
+    r7 bytea DEFAULT NULL, r8 bytea DEFAULT NULL, r9 bytea DEFAULT NULL, r10 bytea DEFAULT NULL,
+    r11 bytea DEFAULT NULL, r12 bytea DEFAULT NULL) RETURNS bytea
+AS 'MODULE_PATHNAME', 'utl_raw_concat' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION utl_raw.concat(bytea, bytea, bytea, bytea, bytea, bytea, bytea, bytea, bytea, bytea, bytea, bytea) IS 'concatenates up to twelve RAWs; NULL ones are skipped';
+CREATE FUNCTION utl_raw.length(r bytea) RETURNS int4
+AS 'MODULE_PATHNAME', 'utl_raw_length' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION utl_raw.length(bytea) IS 'length of a RAW in bytes';
+CREATE FUNCTION utl_raw.substr(r bytea, pos int4, len int4 DEFAULT NULL) RETURNS bytea
+AS 'MODULE_PATHNAME', 'utl_raw_substr' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION utl_raw.substr(bytea, int4, int4) IS 'len bytes of a RAW from pos (negative: from the end), to the end when len is NULL';
+CREATE FUNCTION utl_raw.compare(r1 bytea, r2 bytea, pad bytea DEFAULT NULL) RETURNS int4
+AS 'MODULE_PATHNAME', 'utl_raw_compare' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION utl_raw.compare(bytea, bytea, bytea) IS '0 when two RAWs are equal (the shorter padded with the pad byte, default 00), else the position of the first difference';
+CREATE FUNCTION utl_raw.bit_and(r1 bytea, r2 bytea) RETURNS bytea
+AS 'MODULE_PATHNAME', 'utl_raw_bit_and' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION utl_raw.bit_and(bytea, bytea) IS 'bitwise AND; the rest of the longer RAW is appended unchanged';
+CREATE FUNCTION utl_raw.bit_or(r1 bytea, r2 bytea) RETURNS bytea
+AS 'MODULE_PATHNAME', 'utl_raw_bit_or' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION utl_raw.bit_or(bytea, bytea) IS 'bitwise OR; the rest of the longer RAW is appended unchanged';
+CREATE FUNCTION utl_raw.bit_xor(r1 bytea, r2 bytea) RETURNS bytea
+AS 'MODULE_PATHNAME', 'utl_raw_bit_xor' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION utl_raw.bit_xor(bytea, bytea) IS 'bitwise exclusive OR; the rest of the longer RAW is appended unchanged';
+CREATE FUNCTION utl_raw.bit_complement(r bytea) RETURNS bytea
+AS 'MODULE_PATHNAME', 'utl_raw_bit_complement' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION utl_raw.bit_complement(bytea) IS 'bitwise complement of every byte';
+CREATE FUNCTION utl_raw.reverse(r bytea) RETURNS bytea
+AS 'MODULE_PATHNAME', 'utl_raw_reverse' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION utl_raw.reverse(bytea) IS 'the bytes of a RAW in reverse order';
+CREATE FUNCTION utl_raw.copies(r bytea, n int8) RETURNS bytea
+AS 'MODULE_PATHNAME', 'utl_raw_copies' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION utl_raw.copies(bytea, int8) IS 'n copies of a RAW, concatenated';
+CREATE FUNCTION utl_raw.translate(r bytea, from_set bytea, to_set bytea) RETURNS bytea
+AS 'MODULE_PATHNAME', 'utl_raw_translate' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION utl_raw.translate(bytea, bytea, bytea) IS 'replaces the bytes of from_set by those of to_set, removing those without a counterpart';
+CREATE FUNCTION utl_raw.overlay(overlay_str bytea, target bytea, pos int4 DEFAULT 1,
+    len int4 DEFAULT NULL, pad bytea DEFAULT '\x00') RETURNS bytea
+AS 'MODULE_PATHNAME', 'utl_raw_overlay' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION utl_raw.overlay(bytea, bytea, int4, int4, bytea) IS 'len bytes of target from pos replaced by overlay_str, padded with the pad byte';
+CREATE FUNCTION utl_raw.cast_from_binary_integer(n int4, endianess int4 DEFAULT 1) RETURNS bytea
+AS 'MODULE_PATHNAME', 'utl_raw_cast_from_binary_integer' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION utl_raw.cast_from_binary_integer(int4, int4) IS 'the four bytes of an integer in big (1), little (2) or machine (3) byte order';
+CREATE FUNCTION utl_raw.cast_to_binary_integer(r bytea, endianess int4 DEFAULT 1) RETURNS int4
+AS 'MODULE_PATHNAME', 'utl_raw_cast_to_binary_integer' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION utl_raw.cast_to_binary_integer(bytea, int4) IS 'the integer of one to four bytes in big (1), little (2) or machine (3) byte order';
+CREATE FUNCTION utl_raw.convert(r bytea, to_charset text, from_charset text) RETURNS bytea
+AS 'MODULE_PATHNAME', 'utl_raw_convert' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION utl_raw.convert(bytea, text, text) IS 'bytes converted between character sets named as Oracle or the server names them';
+
+-- utl_encode
+-- UTL_ENCODE: base64, quoted-printable and uuencode in Oracle's layout, text encoded in a
+-- character set, and MIME header words.
+CREATE SCHEMA utl_encode;
+COMMENT ON SCHEMA utl_encode IS 'UTL_ENCODE: base64, quoted-printable, uuencode and MIME header encodings';
+GRANT USAGE ON SCHEMA utl_encode TO PUBLIC;
+
+CREATE FUNCTION utl_encode.base64() RETURNS int4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT 1';
+COMMENT ON FUNCTION utl_encode.base64() IS 'the encoding constant BASE64 (1)';
+CREATE FUNCTION utl_encode.quoted_printable() RETURNS int4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT 2';
+COMMENT ON FUNCTION utl_encode.quoted_printable() IS 'the encoding constant QUOTED_PRINTABLE (2)';
+CREATE FUNCTION utl_encode.complete() RETURNS int4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT 1';
+COMMENT ON FUNCTION utl_encode.complete() IS 'the uuencode type COMPLETE (1): begin line, data and end line';
+CREATE FUNCTION utl_encode.header_piece() RETURNS int4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT 2';
+COMMENT ON FUNCTION utl_encode.header_piece() IS 'the uuencode type HEADER_PIECE (2): begin line and data';
+CREATE FUNCTION utl_encode.middle_piece() RETURNS int4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT 3';
+COMMENT ON FUNCTION utl_encode.middle_piece() IS 'the uuencode type MIDDLE_PIECE (3): data only';
+CREATE FUNCTION utl_encode.end_piece() RETURNS int4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT 4';
+COMMENT ON FUNCTION utl_encode.end_piece() IS 'the uuencode type END_PIECE (4): data and end line';
+
+CREATE FUNCTION utl_encode.base64_encode(r bytea) RETURNS bytea
+AS 'MODULE_PATHNAME', 'utl_encode_base64_encode' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION utl_encode.base64_encode(bytea) IS 'base64 in lines of 64 characters separated by CR LF';
+CREATE FUNCTION utl_encode.base64_decode(r bytea) RETURNS bytea
+AS 'MODULE_PATHNAME', 'utl_encode_base64_decode' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION utl_encode.base64_decode(bytea) IS 'the bytes of base64 text; white space is skipped, anything else invalid raises';
+CREATE FUNCTION utl_encode.quoted_printable_encode(r bytea) RETURNS bytea
+AS 'MODULE_PATHNAME', 'utl_encode_quoted_printable_encode' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION utl_encode.quoted_printable_encode(bytea) IS 'quoted-printable in lines of at most 76 characters';
+CREATE FUNCTION utl_encode.quoted_printable_decode(r bytea) RETURNS bytea
+AS 'MODULE_PATHNAME', 'utl_encode_quoted_printable_decode' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION utl_encode.quoted_printable_decode(bytea) IS 'the bytes of quoted-printable text';
+CREATE FUNCTION utl_encode.text_encode(buf text, encode_charset text DEFAULT NULL,
+    encoding int4 DEFAULT 1) RETURNS text
+AS 'MODULE_PATHNAME', 'utl_encode_text_encode' LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION utl_encode.text_encode(text, text, int4) IS 'a text converted to a character set (default: the database''s), then base64 (1) or quoted-printable (2) encoded';
+CREATE FUNCTION utl_encode.text_decode(buf text, encode_charset text DEFAULT NULL,
+    encoding int4 DEFAULT 1) RETURNS text
+AS 'MODULE_PATHNAME', 'utl_encode_text_decode' LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION utl_encode.text_decode(text, text, int4) IS 'base64 (1) or quoted-printable (2) text decoded and converted from a character set';
+CREATE FUNCTION utl_encode.mimeheader_encode(buf text, encode_charset text DEFAULT NULL,
+    encoding int4 DEFAULT 1) RETURNS text
+AS 'MODULE_PATHNAME', 'utl_encode_mimeheader_encode' LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION utl_encode.mimeheader_encode(text, text, int4) IS 'a MIME header word =?charset?B?...?= (1) or =?charset?Q?...?= (2)';
+CREATE FUNCTION utl_encode.mimeheader_decode(buf text) RETURNS text
+AS 'MODULE_PATHNAME', 'utl_encode_mimeheader_decode' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION utl_encode.mimeheader_decode(text) IS 'a header with its MIME words decoded into the database encoding';
+CREATE FUNCTION utl_encode.uuencode(r bytea, type int4 DEFAULT 1, filename text DEFAULT NULL,
+    permission text DEFAULT NULL) RETURNS bytea
+AS 'MODULE_PATHNAME', 'utl_encode_uuencode' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION utl_encode.uuencode(bytea, int4, text, text) IS 'uuencode: a complete file (1) or its first (2), middle (3) or last (4) piece';
+CREATE FUNCTION utl_encode.uudecode(r bytea) RETURNS bytea
+AS 'MODULE_PATHNAME', 'utl_encode_uudecode' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION utl_encode.uudecode(bytea) IS 'the bytes of uuencoded data; begin and end lines are skipped';
+
+-- utl_match
+-- UTL_MATCH: edit distance and Jaro-Winkler similarity, counted in characters.
+CREATE SCHEMA utl_match;
+COMMENT ON SCHEMA utl_match IS 'UTL_MATCH: string similarity measures';
+GRANT USAGE ON SCHEMA utl_match TO PUBLIC;
+
+CREATE FUNCTION utl_match.edit_distance(s1 text, s2 text) RETURNS int4
+AS 'MODULE_PATHNAME', 'utl_match_edit_distance' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION utl_match.edit_distance(text, text) IS 'Levenshtein distance in characters; -1 when either string is NULL or empty';
+CREATE FUNCTION utl_match.edit_distance_similarity(s1 text, s2 text) RETURNS int4
+AS 'MODULE_PATHNAME', 'utl_match_edit_distance_similarity' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION utl_match.edit_distance_similarity(text, text) IS 'edit distance as a similarity from 0 (no match) to 100 (equal)';
+CREATE FUNCTION utl_match.jaro_winkler(s1 text, s2 text) RETURNS float8
+AS 'MODULE_PATHNAME', 'utl_match_jaro_winkler' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION utl_match.jaro_winkler(text, text) IS 'Jaro-Winkler similarity from 0 to 1';
+CREATE FUNCTION utl_match.jaro_winkler_similarity(s1 text, s2 text) RETURNS int4
+AS 'MODULE_PATHNAME', 'utl_match_jaro_winkler_similarity' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION utl_match.jaro_winkler_similarity(text, text) IS 'Jaro-Winkler similarity from 0 to 100';

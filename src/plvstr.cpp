@@ -665,6 +665,21 @@ text *mb_substring(text *str, int start, int len)
                                                  Int32GetDatum(start), Int32GetDatum(len)));
 }
 
+int mb_count_chars(const char *p, int len)
+{
+    return count_chars(p, len);
+}
+
+int mb_skip_chars(const char *p, int len, int chars, int *skipped)
+{
+    return skip_chars(p, len, chars, skipped);
+}
+
+int byte_instr(const char *hay, int hlen, const char *needle, int nlen, int start, int n)
+{
+    return sb_instr(hay, hlen, needle, nlen, start, n);
+}
+
 int ora_instr(text *hay, text *needle, int start, int n)
 {
     if (n < 1)

@@ -94,9 +94,61 @@ text *mb_substring(text *str, int start, int len);
  */
 int ora_instr(text *hay, text *needle, int start, int n);
 
+/* The same walks over a buffer of len bytes in the database encoding (bytes in single-byte
+ * encodings): its character count, and the byte offset just past its first `chars` characters,
+ * with *skipped set to how many characters that was (fewer when the bytes ran out first). */
+int mb_count_chars(const char *p, int len);
+int mb_skip_chars(const char *p, int len, int chars, int *skipped);
+
+/* ora_instr's rules over plain bytes (start and result are byte positions); n must be >= 1. */
+int byte_instr(const char *hay, int hlen, const char *needle, int nlen, int start, int n);
+
 /* end of multibyte string primitives */
 
 /* ---- Other services shared between modules ---- */
+
+/*
+ * The largest text or bytea the data packages build: the server's 1 GB allocation limit, less
+ * room for the headers of a value and of a record that carries it.  zk_check_value_size raises
+ * 54000 when a result of `bytes` would be larger; `func` names the caller ("dbms_lob.append").
+ */
+constexpr int64 ZK_MAX_VALUE_BYTES = static_cast<int64>(MaxAllocSize) - 1024;
+
+inline void zk_check_value_size(int64 bytes, const char *func)
+{
+    if (bytes > ZK_MAX_VALUE_BYTES)
+        ereport(ERROR,
+                (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
+                 errmsg("%s: the result would be %lld bytes long", func,
+                        static_cast<long long>(bytes)),
+                 errdetail("A text or bytea value holds at most %lld bytes.",
+                           static_cast<long long>(ZK_MAX_VALUE_BYTES)),
+                 errhint("Split the data into several values.")));
+}
+
+/* ---- Character sets (utl_raw.cpp) ----
+ * Oracle's character set names (AL32UTF8, WE8ISO8859P1, JA16EUC, ...), the server's own names
+ * and their aliases, and the MIME names of the server's encodings. */
+
+/* The server encoding named by an Oracle or server name; raises 22023 for an unknown name. */
+int zk_charset_encoding(const char *name, const char *func);
+
+/* The MIME (IANA) name of a server encoding, for mail headers. */
+const char *zk_charset_mime_name(int encoding);
+
+/*
+ * Raises 22021, naming the 1-based byte position, unless len bytes at p are valid text of the
+ * server encoding `encoding` (no zero bytes, no broken or invalid sequences).
+ */
+void zk_verify_text(int encoding, const char *p, int len, const char *func);
+
+/*
+ * len bytes at p converted from one server encoding to another, checked as valid in the source
+ * encoding even when both are the same; the result is p itself when nothing changes, else
+ * palloc'd, with its length in *out_len.  Raises 22021 or 22P05 for bytes that do not convert.
+ */
+const char *zk_convert_bytes(const char *p, int len, int from, int to, int *out_len,
+                             const char *func);
 
 /* end of other services */
 
