@@ -767,11 +767,11 @@ void set_read_problem(DtParser *p, int sqlstate, const char *message, const char
 void add_literal(DtParser *p, const char *s, int len, uint8 flags, int src)
 {
     /* Adjacent punctuation merges into one literal; quoted text stays on its own. */
-    if (p->nnodes > 0 && flags == 0)
+    if (p->nnodes > 0 && !(flags & NF_QUOTED))
     {
         DtNode &last = p->nodes[p->nnodes - 1];
 
-        if (last.elem == E_LITERAL && last.flags == 0 && last.lit_off + last.lit_len == p->nlits)
+        if (last.elem == E_LITERAL && last.flags == flags && last.lit_off + last.lit_len == p->nlits)
         {
             memcpy(p->lits + p->nlits, s, len);
             p->nlits += len;
@@ -804,30 +804,30 @@ void note_field(DtParser *p, uint8 elem, int src)
     if (p->fields & f)
     {
         if (f == F_YEAR)
-            set_read_problem(p, ERRCODE_INVALID_DATETIME_FORMAT, "year may only be specified once",
+            set_read_problem(p, ERRCODE_INVALID_PARAMETER_VALUE, "year may only be specified once",
                              "Give the year by one element only.", src);
         else if (f == F_MONTH)
-            set_read_problem(p, ERRCODE_INVALID_DATETIME_FORMAT,
+            set_read_problem(p, ERRCODE_INVALID_PARAMETER_VALUE,
                              "month may only be specified once",
                              "Give the month by one element only.", src);
         else if (f == F_DOW)
-            set_read_problem(p, ERRCODE_INVALID_DATETIME_FORMAT,
+            set_read_problem(p, ERRCODE_INVALID_PARAMETER_VALUE,
                              "day of week may only be specified once",
                              "Give the day of the week by one element only.", src);
         else
-            set_read_problem(p, ERRCODE_INVALID_DATETIME_FORMAT, "format code appears twice",
+            set_read_problem(p, ERRCODE_INVALID_PARAMETER_VALUE, "format code appears twice",
                              "Give each element of the date once.", src);
     }
     else if ((f & hours) && (p->fields & hours))
-        set_read_problem(p, ERRCODE_INVALID_DATETIME_FORMAT, "format code appears twice",
+        set_read_problem(p, ERRCODE_INVALID_PARAMETER_VALUE, "format code appears twice",
                          "Give the hour by one element only.", src);
     if ((f == F_MERIDIAN && (p->fields & F_HOUR24)) || (f == F_HOUR24 && (p->fields & F_MERIDIAN)))
-        set_read_problem(p, ERRCODE_INVALID_DATETIME_FORMAT,
+        set_read_problem(p, ERRCODE_INVALID_PARAMETER_VALUE,
                          "'HH24' precludes use of meridian indicator",
                          "Use HH or HH12 with AM or PM, or HH24 alone.", src);
     if ((f == F_DDD && (p->fields & (F_MONTH | F_DAY))) ||
         ((f == F_MONTH || f == F_DAY) && (p->fields & F_DDD)))
-        set_read_problem(p, ERRCODE_INVALID_DATETIME_FORMAT, "format code appears twice",
+        set_read_problem(p, ERRCODE_INVALID_PARAMETER_VALUE, "format code appears twice",
                          "Give the day either as day of year (DDD) or as month and day.", src);
     p->fields |= f;
 }
@@ -883,7 +883,7 @@ void parse_dt_text(DtParser *p, const char *s, int len, int src_base, bool expan
                 return;
             }
             if (q > s)
-                add_literal(p, s, static_cast<int>(q - s), NF_QUOTED, src);
+                add_literal(p, s, static_cast<int>(q - s), NF_QUOTED | (fx ? NF_FX : 0), src);
             s = q + 1;
             continue;
         }
@@ -895,7 +895,7 @@ void parse_dt_text(DtParser *p, const char *s, int len, int src_base, bool expan
 
             if (clen > end - s)
                 clen = static_cast<int>(end - s);
-            add_literal(p, s, clen, 0, src);
+            add_literal(p, s, clen, fx ? NF_FX : 0, src);
             s += clen;
             continue;
         }
@@ -962,12 +962,12 @@ void parse_dt_text(DtParser *p, const char *s, int len, int src_base, bool expan
             if (n.flags & NF_SP)
                 bound = SPELLED_BOUND;
             if (n.flags & NF_SP)
-                set_read_problem(p, ERRCODE_INVALID_DATETIME_FORMAT,
+                set_read_problem(p, ERRCODE_INVALID_PARAMETER_VALUE,
                                  "format code cannot appear in date input format",
                                  "Spelled numbers (SP) are written only, never read.", src);
         }
         if (is_write_only_elem(kw->elem))
-            set_read_problem(p, ERRCODE_INVALID_DATETIME_FORMAT,
+            set_read_problem(p, ERRCODE_INVALID_PARAMETER_VALUE,
                              "format code cannot appear in date input format",
                              "This element is written only, never read.", src);
         (void) element;
