@@ -138,6 +138,8 @@ struct NameSet
 {
     const char *upper[12];
     const char *lower[12];
+    uint8 upper_len[12];
+    uint8 lower_len[12];
     uint8 chars[12];
     uint8 count;
     uint8 max_chars;
@@ -213,6 +215,8 @@ const LanguageNames *language_names(int language)
         {
             set.upper[i] = server_name(sources[k][0][i]);
             set.lower[i] = server_name(sources[k][1][i]);
+            set.upper_len[i] = static_cast<uint8>(strlen(set.upper[i]));
+            set.lower_len[i] = static_cast<uint8>(strlen(set.lower[i]));
             set.chars[i] = static_cast<uint8>(utf8_chars(sources[k][0][i]));
             set.max_chars = Max(set.max_chars, set.chars[i]);
             set.max_bytes = Max(set.max_bytes, static_cast<uint8>(strlen(set.upper[i])));
@@ -518,6 +522,7 @@ constexpr uint8 NF_TH_UPPER = 0x08; /* ... written ST, ND, RD, TH */
 constexpr uint8 NF_SP = 0x10;       /* spelled out */
 constexpr uint8 NF_DOTS = 0x20;     /* A.M., A.D. */
 constexpr uint8 NF_QUOTED = 0x40;   /* literal from quoted text (must match when read) */
+constexpr uint8 NF_PUNCT = 0x80;    /* literal of punctuation only (any punctuation reads it) */
 
 enum Caps : uint8
 {
@@ -771,7 +776,8 @@ void add_literal(DtParser *p, const char *s, int len, uint8 flags, int src)
     {
         DtNode &last = p->nodes[p->nnodes - 1];
 
-        if (last.elem == E_LITERAL && last.flags == flags && last.lit_off + last.lit_len == p->nlits)
+        if (last.elem == E_LITERAL && last.flags == (flags | NF_PUNCT) &&
+            last.lit_off + last.lit_len == p->nlits)
         {
             memcpy(p->lits + p->nlits, s, len);
             p->nlits += len;
@@ -780,6 +786,12 @@ void add_literal(DtParser *p, const char *s, int len, uint8 flags, int src)
             return;
         }
     }
+    bool punctuation = true;
+
+    for (int k = 0; k < len && punctuation; k++)
+        punctuation = !isalnum(static_cast<unsigned char>(s[k]));
+    if (punctuation)
+        flags |= NF_PUNCT;
     DtNode &n = p->nodes[p->nnodes++];
 
     n = {E_LITERAL, flags, 0, 0, static_cast<uint16>(p->nlits), static_cast<uint16>(len),
@@ -1638,10 +1650,19 @@ int match_names(const char *s, const char *end, const NameSet *a, const NameSet 
     {
         if (set == nullptr)
             continue;
+        /* Every name starts with an ASCII letter: compare the rest only where that matches. */
+        char first = static_cast<char>(pg_ascii_toupper(static_cast<unsigned char>(*s)));
+
         for (int i = 0; i < set->count; i++)
         {
-            int l = match_name(s, end, set->upper[i], set->lower[i]);
+            if (set->upper[i][0] != first)
+                continue;
+            int l = 0;
 
+            if (match_text(s, end, set->upper[i], set->upper_len[i]))
+                l = set->upper_len[i];
+            else if (match_text(s, end, set->lower[i], set->lower_len[i]))
+                l = set->lower_len[i];
             if (l > *len)
             {
                 *len = l;
@@ -1732,10 +1753,7 @@ void read_dt_fields(const DtModel *m, const Nls &nls, const ReadSource &src, DtR
         if (n.elem == E_LITERAL)
         {
             const char *lit = lits + n.lit_off;
-            bool punctuation = true;
-
-            for (int k = 0; k < n.lit_len && punctuation; k++)
-                punctuation = !isalnum(static_cast<unsigned char>(lit[k]));
+            bool punctuation = (n.flags & NF_PUNCT) != 0;
             if (fx || !punctuation)
             {
                 /* Text must be there as written (letters in either case). */
@@ -2075,12 +2093,16 @@ void read_dt_fields(const DtModel *m, const Nls &nls, const ReadSource &src, DtR
 
                 if ((zone[0] == '+' || zone[0] == '-') && n.elem == E_TZR)
                 {
-                    /* An offset: +hh:mi or -hh:mi. */
-                    int hh = 0, mi = 0;
-                    char tail = 0;
+                    /* An offset: +hh:mi or -hh:mi (or +hh). */
+                    int hh = 0, mi = 0, nh = 0, nm = 0;
+                    const char *z = zone + 1;
 
-                    if (sscanf(zone + 1, "%d:%d%c", &hh, &mi, &tail) < 1 || tail != 0 || hh > 15 ||
-                        mi > 59 || mi < 0 || hh < 0)
+                    for (; is_digit(*z) && nh < 2; z++, nh++)
+                        hh = hh * 10 + (*z - '0');
+                    if (*z == ':')
+                        for (z++; is_digit(*z) && nm < 2; z++, nm++)
+                            mi = mi * 10 + (*z - '0');
+                    if (nh == 0 || *z != '\0' || hh > 15 || mi > 59)
                         raise_read_error(src, ERRCODE_INVALID_PARAMETER_VALUE,
                                          "timezone region not found",
                                          "Give a zone name such as Europe/Paris, or +hh:mi.", at);
