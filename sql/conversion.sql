@@ -47,6 +47,9 @@ COMMENT ON FUNCTION oracle.to_number(text) IS 'converts text to a number';
 CREATE FUNCTION oracle.to_char(value timestamptz) RETURNS text
 AS 'MODULE_PATHNAME', 'zarvik_to_char_timestamptz' LANGUAGE C STABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.to_char(timestamptz) IS 'a timestamp with time zone as text, in zarvik.nls_timestamp_tz_format when it is set';
+CREATE FUNCTION oracle.to_char(value date) RETURNS text
+AS 'MODULE_PATHNAME', 'zarvik_to_char_date' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_char(date) IS 'a date as text, as to_char of its midnight';
 CREATE FUNCTION oracle.to_char(value timestamp, fmt text) RETURNS text
 AS 'MODULE_PATHNAME', 'zarvik_to_char_timestamp_fmt' LANGUAGE C STABLE STRICT PARALLEL SAFE;
 CREATE FUNCTION oracle.to_char(value timestamp, fmt text, nlsparam text) RETURNS text

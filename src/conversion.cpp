@@ -413,6 +413,18 @@ ZARVIK_FUNCTION(zarvik_to_char_timestamp)
         DirectFunctionCall1(timestamp_out, TimestampGetDatum(ts)))));
 }
 
+/*
+ * A date without a format writes as the timestamp of its midnight did before to_char had a
+ * timestamptz form (which the server would otherwise prefer for a date).
+ */
+ZARVIK_FUNCTION(zarvik_to_char_date)
+{
+    DateADT date = PG_GETARG_DATEADT(0);
+    Datum ts = DirectFunctionCall1(date_timestamp, DateADTGetDatum(date));
+
+    return DirectFunctionCall1(zarvik_to_char_timestamp, ts);
+}
+
 /* Without a format: zarvik.nls_timestamp_tz_format, else the server's text. */
 ZARVIK_FUNCTION(zarvik_to_char_timestamptz)
 {

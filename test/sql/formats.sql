@@ -213,10 +213,12 @@ SELECT '2024-05-08'::oradate AS unset_reads_anything, '2024-05-08'::oradate::tex
 -- Timestamps without a format follow nls_timestamp_format, then nls_date_format.
 SET zarvik.nls_timestamp_format = 'DD-MON-RR HH.MI.SSXFF AM';
 SET zarvik.nls_timestamp_tz_format = 'DD-MON-RR HH.MI.SSXFF AM TZR';
-SELECT to_char(timestamp '2024-05-08 13:04:05.5') AS ts, to_char(timestamptz '2024-05-08 13:04:05.5+00') AS tstz;
+SELECT to_char(timestamp '2024-05-08 13:04:05.5') AS ts, to_char(timestamptz '2024-05-08 13:04:05.5+00') AS tstz,
+       to_char(date '2024-05-08') AS date;
 RESET zarvik.nls_timestamp_format;
 RESET zarvik.nls_timestamp_tz_format;
-SELECT to_char(timestamp '2024-05-08 13:04:05.5') AS ts, to_char(timestamptz '2024-05-08 13:04:05.5+00') AS tstz;
+SELECT to_char(timestamp '2024-05-08 13:04:05.5') AS ts, to_char(timestamptz '2024-05-08 13:04:05.5+00') AS tstz,
+       to_char(date '2024-05-08') AS date, pg_typeof(to_char(date '2024-05-08')) AS date_type;
 
 -- Two-argument calls resolve to these functions with oracle first on the search path, and to
 -- the server's through pg_catalog.
