@@ -1767,6 +1767,8 @@ void read_dt_fields(const DtModel *m, const Nls &nls, const ReadSource &src, DtR
                         lit++;
                         len--;
                     }
+                if (!fx && s >= end)
+                    continue; /* text missing at the end, as elements may be */
                 if (!match_text(s, end, lit, len))
                 {
                     if (s >= end)
@@ -2117,6 +2119,13 @@ void read_dt_fields(const DtModel *m, const Nls &nls, const ReadSource &src, DtR
                         raise_read_error(src, ERRCODE_INVALID_PARAMETER_VALUE,
                                          "timezone region not found",
                                          "Give a zone name such as Europe/Paris, or +hh:mi.", at);
+                    /* An abbreviation the server has no zone of that name for would
+                     * silently leave the session's zone: refused unless TZR or TZH decide. */
+                    if (tz == nullptr && !(m->fields & (F_TZR | F_TZH)))
+                        raise_read_error(src, ERRCODE_INVALID_PARAMETER_VALUE,
+                                         "timezone region not found",
+                                         "Give the zone with TZR or TZH:TZM; TZD alone reads only zone names such as EST or UTC.",
+                                         at);
                     if (tz == nullptr && s == name)
                         raise_read_error(src, ERRCODE_INVALID_DATETIME_FORMAT,
                                          "literal does not match format string",

@@ -65,7 +65,7 @@ FROM (VALUES ('2024/05/08', 'YYYY-MM-DD'), ('2024.5.8', 'YYYY-MM-DD'), ('2024050
              ('2024-05-08 47045', 'YYYY-MM-DD SSSSS'), ('Wednesday 2024-05-08', 'Day YYYY-MM-DD'),
              ('0044-03-15 BC', 'YYYY-MM-DD BC'), ('-0044-03-15', 'SYYYY-MM-DD'),
              ('8th of May 2024', 'DDth "of" Month YYYY'), ('2,024-05', 'Y,YYY-MM'),
-             ('01-01-2024 xx', 'DD-MM-YYYY "xx"')) v(s, f);
+             ('01-01-2024 xx', 'DD-MM-YYYY "xx"'), ('2024-05-08', 'YYYY-MM-DD"T"HH24:MI')) v(s, f);
 SELECT to_date(to_char(current_date, 'YYYY'), 'YYYY') = date_trunc('month', current_date) AS year_only_is_first_of_current_month,
        to_date('15', 'DD') = date_trunc('month', current_date) + interval '14 days' AS day_only_in_current_month,
        to_char(to_date('10:30', 'HH24:MI'), 'YYYY-MM-DD') = to_char(date_trunc('month', current_date), 'YYYY-MM-DD') AS time_only;
@@ -85,6 +85,7 @@ SELECT to_timestamp('2024-05-08 10:11:12.1234565', 'YYYY-MM-DD HH24:MI:SS.FF') A
        to_timestamp_tz('2024-05-08 10:11:12', 'YYYY-MM-DD HH24:MI:SS') AS session_zone,
        to_timestamp_tz('2024-05-08 10:11:12 Europe/Paris', 'YYYY-MM-DD HH24:MI:SS TZR') AS region,
        to_timestamp_tz('2024-05-08 10:11:12 -03:30', 'YYYY-MM-DD HH24:MI:SS TZR') AS offset_region,
+       to_timestamp_tz('2024-05-08 10:11:12 EST', 'YYYY-MM-DD HH24:MI:SS TZD') AS abbreviation,
        to_char(timestamptz '2024-01-08 10:11:12+00', 'YYYY-MM-DD HH24:MI TZH:TZM TZR TZD') AS winter,
        to_char(timestamptz '2024-07-08 10:11:12+00', 'YYYY-MM-DD HH24:MI TZH:TZM TZD') AS summer;
 SET timezone = 'UTC';
@@ -130,6 +131,7 @@ FROM (VALUES ($$SELECT oracle.to_date('2024-13-01', 'YYYY-MM-DD')$$),
              ($$SELECT oracle.to_date('2024-05-08 XM', 'YYYY-MM-DD AM')$$),
              ($$SELECT oracle.to_timestamp_tz('2024-05-08 Mars/Olympus', 'YYYY-MM-DD TZR')$$),
              ($$SELECT oracle.to_timestamp_tz('2024-05-08 +16', 'YYYY-MM-DD TZH')$$),
+             ($$SELECT oracle.to_timestamp_tz('2024-05-08 PDT', 'YYYY-MM-DD TZD')$$),
              ($$SELECT oracle.to_char(1, '9,9.9.9')$$),
              ($$SELECT oracle.to_char(1, ',99')$$),
              ($$SELECT oracle.to_char(1, '99MI9')$$),
