@@ -942,12 +942,16 @@ void parse_dt_text(DtParser *p, const char *s, int len, int src_base, bool expan
         }
         if (kw->elem == E_DS || kw->elem == E_DL || kw->elem == E_TS)
         {
-            /* The short and long date and the short time of the AMERICA territory. */
-            const char *expanded = kw->elem == E_DS ? "MM/DD/RRRR"
-                                   : kw->elem == E_DL ? "fmDay, Month dd, yyyy"
+            /*
+             * The short and long date and the short time of the AMERICA territory, as Oracle
+             * writes them: 1/4/2013, Friday, January 04, 2013, 10:18:59 AM.  Their own fill
+             * mode, whatever the model's.
+             */
+            const char *expanded = kw->elem == E_DS ? "fmMM/DD/RRRR"
+                                   : kw->elem == E_DL ? "fmDay, Month fmDD, YYYY"
                                                       : "HH:MI:SS AM";
 
-            parse_dt_text(p, expanded, static_cast<int>(strlen(expanded)), src, true, fm, fx);
+            parse_dt_text(p, expanded, static_cast<int>(strlen(expanded)), src, true, false, fx);
             continue;
         }
         DtNode n = {kw->elem, static_cast<uint8>(kw->flags | (fm ? NF_FM : 0) | (fx ? NF_FX : 0)),
@@ -3153,7 +3157,13 @@ Datum read_num(const NumModel *m, const Nls &nls, const ReadSource &src)
     bool any = false;
     char point = tm || m->decimal == 'D' ? nls.decimal : '.';
 
-    for (; s < end && (is_digit(*s) || ((*s == ',' || *s == nls.group) && *s != point)); s++)
+    /* Group separators only where the model has them: ',' for ',', the NLS one for G. */
+    bool comma = memchr(m->tokens, ',', m->ntokens) != nullptr;
+    bool group = memchr(m->tokens, 'G', m->ntokens) != nullptr;
+
+    for (; s < end && (is_digit(*s) || (((comma && *s == ',') || (group && *s == nls.group)) &&
+                                          *s != point));
+         s++)
     {
         if (!is_digit(*s))
         {
