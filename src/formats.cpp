@@ -927,8 +927,6 @@ void parse_dt_text(DtParser *p, const char *s, int len, int src_base, bool expan
         }
         int klen = static_cast<int>(strlen(kw->text));
         uint8 caps = caps_of(s, klen);
-        const char *element = s;
-
         s += klen;
         if (kw->elem == E_FM)
         {
@@ -986,7 +984,6 @@ void parse_dt_text(DtParser *p, const char *s, int len, int src_base, bool expan
             set_read_problem(p, ERRCODE_INVALID_PARAMETER_VALUE,
                              "format code cannot appear in date input format",
                              "This element is written only, never read.", src);
-        (void) element;
         note_field(p, kw->elem, src);
         p->nodes[p->nnodes++] = n;
         p->bound += bound;
@@ -1007,8 +1004,7 @@ DtModel *parse_dt_model(const char *s, int len, DateTimeKind kind, ModelProblem 
     }
     DtParser p = {};
 
-    p.max_nodes = len + 40; /* DL, DS, TS expand to at most 12 nodes each from two bytes */
-    p.max_nodes = len * 7 + 16;
+    p.max_nodes = len * 7 + 16; /* DL, DS and TS expand to at most 13 nodes from two bytes */
     p.nodes = static_cast<DtNode *>(palloc(sizeof(DtNode) * p.max_nodes));
     p.max_lits = len * 4 + 16;
     p.lits = static_cast<char *>(palloc(p.max_lits));

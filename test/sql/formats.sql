@@ -48,7 +48,9 @@ SELECT to_char(-10000, 'L99G999D99MI') AS amount,
        to_number('-AusDollars100', 'L9G999D99',
                  'NLS_NUMERIC_CHARACTERS = '',.'' NLS_CURRENCY = ''AusDollars'' ') AS aus_number,
        to_date('27-OCT-98', 'DD-MON-RR') AS rr98, to_date('17-JUN-03', 'DD-MON-RR') AS rr03,
-       to_date('0207', 'MM/YY') AS mm_yy;
+       to_date('0207', 'MM/YY') AS mm_yy,
+       to_timestamp('16-NOV-99 10.19.45.000000 AM', 'DD-MON-RR HH.MI.SS.FF AM',
+                    'NLS_DATE_LANGUAGE=American') AS oe_order_date;
 
 -- Reading without FX: other punctuation, missing punctuation and zeros, names for numbers,
 -- four-digit years for YY and RR, elements missing at the end take their defaults (the first
