@@ -2964,22 +2964,24 @@ char *write_num(const NumModel *m, Dec x, const Nls &nls, char *out)
             *out++ = ' ';
     memcpy(out, prefix, plen);
     out += plen;
-    if (m->flags & NM_EEEE)
-    {
-        /* one digit before the point, whatever the slots */
-        *out++ = zero ? '0' : x.d[0];
-    }
-    else
-        for (int t = first; t < m->ntokens; t++)
-            *out++ = area[t];
-    if (m->decimal)
-        *out++ = m->decimal == 'D' ? nls.decimal : '.';
     int frac_base = (m->flags & NM_EEEE) ? 1 : x.point;
     int last = m->frac_slots - 1;
 
     if (fm)
         while (last > m->frac_zero_to && dec_digit(x, frac_base + last) == '0')
             last--;
+    if (m->flags & NM_EEEE)
+    {
+        /* one digit before the point, whatever the slots */
+        *out++ = zero ? '0' : x.d[0];
+    }
+    else if (first == m->ntokens && fm && last < 0)
+        *out++ = '0'; /* FM leaves no digit at all: a zero is written, not a bare point */
+    else
+        for (int t = first; t < m->ntokens; t++)
+            *out++ = area[t];
+    if (m->decimal)
+        *out++ = m->decimal == 'D' ? nls.decimal : '.';
     for (int j = 0; j <= last; j++)
         *out++ = zero ? '0' : dec_digit(x, frac_base + j);
     if (m->flags & NM_EEEE)

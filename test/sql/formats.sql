@@ -246,10 +246,9 @@ FROM rnd, (VALUES ('YYYY-MM-DD HH24:MI:SS'), ('DD-MON-YYYY HH12:MI:SS AM'), ('Da
                   ('CC Y,YYY YYY YY Y'), ('HH24 FF1 FF3 FF6'), ('RM rm'), ('DDth ddTH'),
                   ('A.M. p.m. AD b.c.'), ('"text" YYYY')) v(f)
 GROUP BY f ORDER BY f;
--- (Not zero with FM, which Oracle writes as "." and the server as "0.", nor values too wide for
--- the format, where the server keeps a blank for the sign.)
+-- (Not values too wide for the format, where the server keeps a blank for the sign.)
 SELECT f, count(*) FILTER (WHERE to_char(n, f) IS DISTINCT FROM pg_catalog.to_char(n, f)) AS differ
-FROM (SELECT n FROM rnd WHERE n <> 0) r, (VALUES ('9999999999999.9999'), ('FM9999999999999.9999'), ('0000000000000.00'),
+FROM (SELECT n FROM rnd UNION ALL VALUES (0), (0.001), (-0.001), (0.5)) r(n), (VALUES ('9999999999999.9999'), ('FM9999999999999.9999'), ('0000000000000.00'),
                   ('S9999999999999.99'), ('9999999999999.99MI'), ('9999999999999.99PR'),
                   ('9G999G999G999G999D99'), ('9,999,999,999,999.99'), ('FM9G999G999G999G999D0099'),
                   ('999999999999999')) v(f)
