@@ -1504,7 +1504,9 @@ char *write_dt(const DtModel *m, const DtParts &v, const Nls &nls, char *out)
             {
                 const char *name = n.elem == E_TZR ? v.zone : v.abbrev;
 
-                if (name == nullptr || name[0] == '\0')
+                /* A zone given as an offset (TimeZone '+05', "<+05>-05") writes as +05:00. */
+                if (name == nullptr || name[0] == '\0' || name[0] == '<' || name[0] == '+' ||
+                    name[0] == '-')
                 {
                     int off = v.gmtoff < 0 ? -v.gmtoff : v.gmtoff;
 
