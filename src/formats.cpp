@@ -2237,7 +2237,7 @@ Timestamp combine_dt(const DtRead &r, const ReadSource &src)
     int julian = date2j(year, month, day);
 
     if ((r.given & F_DOW) && j2day(julian) != r.dow)
-        raise_read_error(src, ERRCODE_INVALID_DATETIME_FORMAT, "day of week conflicts with date",
+        raise_read_error(src, ERRCODE_INVALID_DATETIME_FORMAT, "day of week conflicts with Julian date",
                          "Leave out the day of the week or make it agree with the date.", nullptr);
     int hour = r.hour;
 
