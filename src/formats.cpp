@@ -3113,8 +3113,8 @@ Datum read_num(const NumModel *m, const Nls &nls, const ReadSource &src)
     /* Leading sign and currency, in any order. */
     for (int pass = 0; pass < 3; pass++)
     {
-        if ((m->sign == SIGN_DEFAULT || m->sign == SIGN_LEAD_S || tm) && (*s == '-' || *s == '+') &&
-            s < end)
+        if ((m->sign == SIGN_DEFAULT || m->sign == SIGN_LEAD_S || tm) && s < end &&
+            (*s == '-' || *s == '+'))
         {
             negative = *s++ == '-';
             skip_blanks(s, end);
