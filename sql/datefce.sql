@@ -20,6 +20,21 @@ COMMENT ON FUNCTION oracle.add_months(date, int4) IS 'the date some months later
 CREATE FUNCTION oracle.to_date(str text) RETURNS timestamp
 AS 'MODULE_PATHNAME', 'ora_to_date' LANGUAGE C STABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.to_date(text) IS 'converts text to a timestamp, read with zarvik.nls_date_format when it is set';
+
+-- TO_TIMESTAMP and TO_TIMESTAMP_TZ with an Oracle datetime format model (fractions FF1 to FF9;
+-- the zone TZH, TZM, TZR, TZD, else the session's).
+CREATE FUNCTION oracle.to_timestamp(str text, fmt text) RETURNS timestamp
+AS 'MODULE_PATHNAME', 'ora_to_timestamp_fmt' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.to_timestamp(str text, fmt text, nlsparam text) RETURNS timestamp
+AS 'MODULE_PATHNAME', 'ora_to_timestamp_fmt' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.to_timestamp_tz(str text, fmt text) RETURNS timestamptz
+AS 'MODULE_PATHNAME', 'ora_to_timestamp_tz_fmt' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.to_timestamp_tz(str text, fmt text, nlsparam text) RETURNS timestamptz
+AS 'MODULE_PATHNAME', 'ora_to_timestamp_tz_fmt' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_timestamp(text, text) IS 'text read as a timestamp with an Oracle datetime format model';
+COMMENT ON FUNCTION oracle.to_timestamp(text, text, text) IS 'text read as a timestamp with an Oracle datetime format model, with NLS parameters';
+COMMENT ON FUNCTION oracle.to_timestamp_tz(text, text) IS 'text read as a timestamp with time zone with an Oracle datetime format model';
+COMMENT ON FUNCTION oracle.to_timestamp_tz(text, text, text) IS 'text read as a timestamp with time zone with an Oracle datetime format model, with NLS parameters';
 CREATE FUNCTION oracle.sysdate() RETURNS timestamp
 AS 'MODULE_PATHNAME', 'zarvik_sysdate' LANGUAGE C STABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.sysdate() IS 'the statement start time in the zone zarvik.timezone';

@@ -1,6 +1,8 @@
 -- oracle.oradate: Oracle's DATE, a date and a time of day to the second.  Stored as a
 -- timestamp without fractional seconds, so it casts to timestamp for nothing and compares,
--- hashes and sends as timestamp does.  Text input and output follow zarvik.nls_date_format.
+-- hashes and sends as timestamp does.  Its text is always the canonical YYYY-MM-DD HH24:MI:SS
+-- (" BC" before year 1); input also reads zarvik.nls_date_format, and the casts to the
+-- character types write it.
 CREATE TYPE oracle.oradate;
 
 CREATE FUNCTION zarvik_internal.oradate_in(cstring) RETURNS oracle.oradate
@@ -88,10 +90,40 @@ CREATE OPERATOR oracle.- (
 COMMENT ON OPERATOR oracle.+ (oracle.oradate, interval) IS 'date plus an interval';
 COMMENT ON OPERATOR oracle.- (oracle.oradate, interval) IS 'date minus an interval';
 
--- TO_CHAR(date, format) as Oracle has it: the local fields, whatever the session's zone.
+-- TO_CHAR(date [, format [, nlsparam]]) and TO_DATE(text, format [, nlsparam]) with an Oracle
+-- datetime format model; without a format, in zarvik.nls_date_format (the canonical form when
+-- it is unset).
 CREATE FUNCTION oracle.to_char(value oracle.oradate, fmt text) RETURNS text
-AS 'timestamp_to_char' LANGUAGE internal STABLE STRICT PARALLEL SAFE;
-COMMENT ON FUNCTION oracle.to_char(oracle.oradate, text) IS 'date as text in a format';
+AS 'MODULE_PATHNAME', 'oradate_to_char_fmt' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_char(oracle.oradate, text) IS 'date as text in an Oracle datetime format model';
+CREATE FUNCTION oracle.to_char(value oracle.oradate, fmt text, nlsparam text) RETURNS text
+AS 'MODULE_PATHNAME', 'oradate_to_char_fmt' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_char(oracle.oradate, text, text) IS 'date as text in an Oracle datetime format model, with NLS parameters';
+CREATE FUNCTION oracle.to_char(value oracle.oradate) RETURNS text
+AS 'MODULE_PATHNAME', 'oradate_to_text' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_char(oracle.oradate) IS 'date as text in zarvik.nls_date_format, or in the canonical form when it is unset';
+CREATE FUNCTION oracle.to_date(str text, fmt text) RETURNS oracle.oradate
+AS 'MODULE_PATHNAME', 'oradate_to_date_fmt' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION oracle.to_date(str text, fmt text, nlsparam text) RETURNS oracle.oradate
+AS 'MODULE_PATHNAME', 'oradate_to_date_fmt' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_date(text, text) IS 'text read as a date with an Oracle datetime format model';
+COMMENT ON FUNCTION oracle.to_date(text, text, text) IS 'text read as a date with an Oracle datetime format model, with NLS parameters';
+
+-- Oracle's implicit conversion of a date to character: the casts to text, varchar and
+-- varchar2 (explicit and on assignment) write zarvik.nls_date_format when it is set.  The
+-- type's own text (COPY, dumps, replication) stays canonical.
+CREATE FUNCTION zarvik_internal.oradate_text(oracle.oradate) RETURNS text
+AS 'MODULE_PATHNAME', 'oradate_to_text' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zarvik_internal.oradate_varchar(oracle.oradate) RETURNS varchar
+AS 'MODULE_PATHNAME', 'oradate_to_text' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zarvik_internal.oradate_varchar2(oracle.oradate) RETURNS oracle.varchar2
+AS 'MODULE_PATHNAME', 'oradate_to_text' LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE CAST (oracle.oradate AS text)
+    WITH FUNCTION zarvik_internal.oradate_text(oracle.oradate) AS ASSIGNMENT;
+CREATE CAST (oracle.oradate AS varchar)
+    WITH FUNCTION zarvik_internal.oradate_varchar(oracle.oradate) AS ASSIGNMENT;
+CREATE CAST (oracle.oradate AS oracle.varchar2)
+    WITH FUNCTION zarvik_internal.oradate_varchar2(oracle.oradate) AS ASSIGNMENT;
 
 -- Comparison: exactly timestamp's.
 CREATE FUNCTION zarvik_internal.oradate_eq(oracle.oradate, oracle.oradate) RETURNS bool

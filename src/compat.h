@@ -283,8 +283,10 @@ extern "C" {
  */
 #if PG_VERSION_NUM >= 160000
 #define zarvik_guc_free(p) guc_free(p)
+#define zarvik_guc_malloc(size) guc_malloc(LOG, (size))
 #else
 #define zarvik_guc_free(p) free(p)
+#define zarvik_guc_malloc(size) malloc(size)
 #endif
 
 #endif /* ZARVIK_COMPAT_H */

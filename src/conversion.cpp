@@ -4,6 +4,7 @@
  * conversion between ASCII and its full-width forms in Japanese-capable encodings.
  */
 #include "zarvik.h"
+#include "formats.h"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +12,7 @@
 
 extern "C" {
 #include "catalog/pg_collation.h"
+#include "utils/date.h"
 #include "utils/pg_locale.h"
 #include "utils/timestamp.h"
 }
@@ -388,21 +390,114 @@ ZARVIK_FUNCTION(zarvik_to_char_numeric)
     PG_RETURN_TEXT_P(cstring_to_text(s));
 }
 
+/*
+ * Without a format: zarvik.nls_timestamp_format, else zarvik.nls_date_format, else the
+ * server's text.
+ */
 ZARVIK_FUNCTION(zarvik_to_char_timestamp)
 {
-    Datum ts = PG_GETARG_DATUM(0);
+    Timestamp ts = PG_GETARG_TIMESTAMP(0);
 
-    if (zarvik_nls_date_format != nullptr && zarvik_nls_date_format[0] != '\0')
-    {
-        /* The server's formatting gives no text for an infinite value: neither do we. */
-        if (TIMESTAMP_NOT_FINITE(DatumGetTimestamp(ts)))
-            PG_RETURN_NULL();
-        /* The collation only matters to the TM (localised names) prefix. */
-        return DirectFunctionCall2Coll(timestamp_to_char, DEFAULT_COLLATION_OID, ts,
-                                       PointerGetDatum(cstring_to_text(zarvik_nls_date_format)));
+    /* The server's formatting gives no text for an infinite value: neither do we. */
+    if (TIMESTAMP_NOT_FINITE(ts) &&
+        ((zarvik_nls_timestamp_format != nullptr && zarvik_nls_timestamp_format[0] != '\0') ||
+         (zarvik_nls_date_format != nullptr && zarvik_nls_date_format[0] != '\0')))
+        PG_RETURN_NULL();
+    text *shown = datetime_to_char_setting(ts, DateTimeKind::TIMESTAMP);
+
+    if (shown == nullptr)
+        shown = datetime_to_char_setting(ts, DateTimeKind::DATE);
+    if (shown != nullptr)
+        PG_RETURN_TEXT_P(shown);
+    PG_RETURN_TEXT_P(cstring_to_text(DatumGetCString(
+        DirectFunctionCall1(timestamp_out, TimestampGetDatum(ts)))));
+}
+
+/*
+ * A date without a format writes as the timestamp of its midnight did before to_char had a
+ * timestamptz form (which the server would otherwise prefer for a date).
+ */
+ZARVIK_FUNCTION(zarvik_to_char_date)
+{
+    DateADT date = PG_GETARG_DATEADT(0);
+    Datum ts = DirectFunctionCall1(date_timestamp, DateADTGetDatum(date));
+
+    return DirectFunctionCall1(zarvik_to_char_timestamp, ts);
+}
+
+/* Without a format: zarvik.nls_timestamp_tz_format, else the server's text. */
+ZARVIK_FUNCTION(zarvik_to_char_timestamptz)
+{
+    TimestampTz ts = PG_GETARG_TIMESTAMPTZ(0);
+    text *shown = datetime_to_char_setting(ts, DateTimeKind::TIMESTAMP_TZ);
+
+    if (shown != nullptr)
+        PG_RETURN_TEXT_P(shown);
+    if (TIMESTAMP_NOT_FINITE(ts) && zarvik_nls_timestamp_tz_format != nullptr &&
+        zarvik_nls_timestamp_tz_format[0] != '\0')
+        PG_RETURN_NULL();
+    PG_RETURN_TEXT_P(cstring_to_text(DatumGetCString(
+        DirectFunctionCall1(timestamptz_out, TimestampTzGetDatum(ts)))));
+}
+
+/* ---- TO_CHAR and TO_NUMBER with an Oracle format model (formats.cpp) ---- */
+
+ZARVIK_FUNCTION(zarvik_to_char_timestamp_fmt)
+{
+    text *result = datetime_to_char(fcinfo, PG_GETARG_TIMESTAMP(0), DateTimeKind::TIMESTAMP);
+
+    if (result == nullptr)
+        PG_RETURN_NULL();
+    PG_RETURN_TEXT_P(result);
+}
+
+ZARVIK_FUNCTION(zarvik_to_char_timestamptz_fmt)
+{
+    text *result = datetime_to_char(fcinfo, PG_GETARG_TIMESTAMPTZ(0), DateTimeKind::TIMESTAMP_TZ);
+
+    if (result == nullptr)
+        PG_RETURN_NULL();
+    PG_RETURN_TEXT_P(result);
+}
+
+/* A date is midnight of its day; an infinite one has no text. */
+ZARVIK_FUNCTION(zarvik_to_char_date_fmt)
+{
+    DateADT date = PG_GETARG_DATEADT(0);
+
+    if (DATE_NOT_FINITE(date))
+        PG_RETURN_NULL();
+    text *result = datetime_to_char(fcinfo, static_cast<Timestamp>(date) * USECS_PER_DAY,
+                                    DateTimeKind::DATE);
+
+    if (result == nullptr)
+        PG_RETURN_NULL();
+    PG_RETURN_TEXT_P(result);
+}
+
+#define ZARVIK_NUMBER_TO_CHAR(name, type_oid)                                                       \
+    ZARVIK_FUNCTION(name)                                                                           \
+    {                                                                                               \
+        text *result = number_to_char(fcinfo, PG_GETARG_DATUM(0), type_oid);                        \
+                                                                                                    \
+        if (result == nullptr)                                                                      \
+            PG_RETURN_NULL();                                                                       \
+        PG_RETURN_TEXT_P(result);                                                                   \
     }
 
-    PG_RETURN_TEXT_P(cstring_to_text(DatumGetCString(DirectFunctionCall1(timestamp_out, ts))));
+ZARVIK_NUMBER_TO_CHAR(zarvik_to_char_int4_fmt, INT4OID)
+ZARVIK_NUMBER_TO_CHAR(zarvik_to_char_int8_fmt, INT8OID)
+ZARVIK_NUMBER_TO_CHAR(zarvik_to_char_float4_fmt, FLOAT4OID)
+ZARVIK_NUMBER_TO_CHAR(zarvik_to_char_float8_fmt, FLOAT8OID)
+ZARVIK_NUMBER_TO_CHAR(zarvik_to_char_numeric_fmt, NUMERICOID)
+
+ZARVIK_FUNCTION(zarvik_to_number_fmt)
+{
+    Datum result;
+
+    if (!number_from_char(fcinfo, &result))
+        PG_RETURN_NULL();
+    PG_RETURN_DATUM(result);
 }
 
 ZARVIK_FUNCTION(zarvik_to_number)

@@ -7,6 +7,7 @@
  * zero unless a comment says otherwise.
  */
 #include "oradate.h"
+#include "formats.h"
 
 #include <string_view>
 
@@ -816,21 +817,36 @@ ZARVIK_FUNCTION(add_months)
 
 /* ---- Conversion and session time ---- */
 
+/* Without a format: zarvik.nls_date_format when it is set, else the timestamp input. */
 ZARVIK_FUNCTION(ora_to_date)
 {
     text *value = PG_GETARG_TEXT_PP(0);
+    Timestamp result;
 
-    if (zarvik_nls_date_format != nullptr && zarvik_nls_date_format[0] != '\0')
-    {
-        /* Localised month and day names (the TM prefix) need a collation. */
-        Oid collation = OidIsValid(PG_GET_COLLATION()) ? PG_GET_COLLATION() : DEFAULT_COLLATION_OID;
-        Datum stamp = DirectFunctionCall2Coll(to_timestamp, collation, PointerGetDatum(value),
-                                              CStringGetTextDatum(zarvik_nls_date_format));
-
-        return DirectFunctionCall1(timestamptz_timestamp, stamp);
-    }
+    if (datetime_from_setting(VARDATA_ANY(value), VARSIZE_ANY_EXHDR(value), DateTimeKind::DATE,
+                              &result))
+        PG_RETURN_TIMESTAMP(result);
     return DirectFunctionCall3(timestamp_in, CStringGetDatum(text_to_cstring(value)),
                                ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1));
+}
+
+/* TO_TIMESTAMP and TO_TIMESTAMP_TZ with an Oracle format model (formats.cpp). */
+ZARVIK_FUNCTION(ora_to_timestamp_fmt)
+{
+    Timestamp result;
+
+    if (!datetime_from_char(fcinfo, DateTimeKind::TIMESTAMP, &result))
+        PG_RETURN_NULL();
+    PG_RETURN_TIMESTAMP(result);
+}
+
+ZARVIK_FUNCTION(ora_to_timestamp_tz_fmt)
+{
+    TimestampTz result;
+
+    if (!datetime_from_char(fcinfo, DateTimeKind::TIMESTAMP_TZ, &result))
+        PG_RETURN_NULL();
+    PG_RETURN_TIMESTAMPTZ(result);
 }
 
 ZARVIK_FUNCTION(zarvik_sysdate)

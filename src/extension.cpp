@@ -3,6 +3,7 @@
  * load-time initialisation (the shared-memory request and the settings).
  */
 #include "zarvik.h"
+#include "formats.h"
 #include "region.h"
 
 extern "C" {
@@ -18,6 +19,12 @@ void _PG_init(void);
 char *zarvik_nls_date_format = nullptr;
 char *zarvik_timezone = nullptr;
 bool zarvik_varchar2_null_safe_concat = false;
+char *zarvik_nls_timestamp_format = nullptr;
+char *zarvik_nls_timestamp_tz_format = nullptr;
+char *zarvik_nls_date_language = nullptr;
+char *zarvik_nls_numeric_characters = nullptr;
+char *zarvik_nls_currency = nullptr;
+char *zarvik_nls_iso_currency = nullptr;
 
 namespace {
 
@@ -38,10 +45,44 @@ void zarvik_shmem_request()
  */
 void define_settings()
 {
+    /*
+     * The format settings are parsed by their check hooks, which refuse a text that is no
+     * format model; the parsed model is kept with the value.
+     */
     DefineCustomStringVariable("zarvik.nls_date_format",
-                               "Emulate oracle's date output behaviour.",
-                               nullptr, &zarvik_nls_date_format, nullptr,
-                               PGC_USERSET, 0, nullptr, nullptr, nullptr);
+                               "Oracle date format model of oradate text (its input and its casts to text).",
+                               "Empty: the canonical form YYYY-MM-DD HH24:MI:SS.",
+                               &zarvik_nls_date_format, nullptr, PGC_USERSET, 0,
+                               nls_date_format_check, nls_date_format_assign, nullptr);
+    DefineCustomStringVariable("zarvik.nls_timestamp_format",
+                               "Oracle format model of to_char(timestamp) without a format.",
+                               "Empty: zarvik.nls_date_format, or the server's text.",
+                               &zarvik_nls_timestamp_format, "", PGC_USERSET, 0,
+                               nls_timestamp_format_check, nls_timestamp_format_assign, nullptr);
+    DefineCustomStringVariable("zarvik.nls_timestamp_tz_format",
+                               "Oracle format model of to_char(timestamptz) without a format.",
+                               "Empty: the server's text.",
+                               &zarvik_nls_timestamp_tz_format, "", PGC_USERSET, 0,
+                               nls_timestamp_tz_format_check, nls_timestamp_tz_format_assign,
+                               nullptr);
+    DefineCustomStringVariable("zarvik.nls_date_language",
+                               "Language of month and day names in format models.",
+                               "AMERICAN, ENGLISH, GERMAN, FRENCH, SPANISH or ITALIAN.",
+                               &zarvik_nls_date_language, "AMERICAN", PGC_USERSET, 0,
+                               nls_date_language_check, nls_date_language_assign, nullptr);
+    DefineCustomStringVariable("zarvik.nls_numeric_characters",
+                               "Decimal character and group separator of the D and G format elements.",
+                               nullptr, &zarvik_nls_numeric_characters, ".,", PGC_USERSET, 0,
+                               nls_numeric_characters_check, nls_numeric_characters_assign,
+                               nullptr);
+    DefineCustomStringVariable("zarvik.nls_currency",
+                               "Local currency symbol of the L format element.",
+                               nullptr, &zarvik_nls_currency, "$", PGC_USERSET, 0,
+                               nls_currency_check, nls_currency_assign, nullptr);
+    DefineCustomStringVariable("zarvik.nls_iso_currency",
+                               "Territory whose ISO currency code the C format element writes.",
+                               nullptr, &zarvik_nls_iso_currency, "AMERICA", PGC_USERSET, 0,
+                               nls_iso_currency_check, nls_iso_currency_assign, nullptr);
 
     DefineCustomStringVariable("zarvik.timezone",
                                "Specify timezone used for sysdate function.",

@@ -11,9 +11,9 @@
  * and d1 - d2 is the exact difference in days.
  */
 #include "oradate.h"
+#include "formats.h"
 
 extern "C" {
-#include "catalog/pg_collation.h"
 #include "common/int.h"
 #include "libpq/pqformat.h"
 #include "pgtime.h"
@@ -48,38 +48,28 @@ Timestamp make_oradate(Timestamp value)
     return value - fraction;
 }
 
-bool date_format_is_set()
-{
-    return zarvik_nls_date_format != nullptr && zarvik_nls_date_format[0] != '\0';
-}
-
 /*
- * Reads text in zarvik.nls_date_format.  to_timestamp works in the session's zone, where a
- * local time inside a daylight-saving gap does not exist; run in UTC, its result is exactly
- * the fields it read, which is what a zone-less value wants.
+ * Whether str is the canonical text, as the output function writes it: at least four digits
+ * of year, then -MM-DD HH24:MI:SS, then " BC" before year 1.  Such text is always read as
+ * canonical, whatever zarvik.nls_date_format holds, so that dumps, COPY and replication read
+ * back what they wrote.
  */
-Timestamp read_with_format(const char *str)
+bool is_canonical_text(const char *s)
 {
-    pg_tz *saved = session_timezone;
-    pg_tz *utc = pg_tzset_offset(0);
-    text *input = cstring_to_text(str);
-    text *format = cstring_to_text(zarvik_nls_date_format);
-    Datum result = 0;
+    static const char SHAPE[] = "-dd-dd dd:dd:dd";
+    int year_digits = 0;
 
-    if (utc == nullptr)
-        elog(ERROR, "could not load the UTC time zone");
-    PG_TRY();
+    while (isdigit(static_cast<unsigned char>(*s)))
     {
-        session_timezone = utc;
-        result = DirectFunctionCall2Coll(to_timestamp, DEFAULT_COLLATION_OID,
-                                         PointerGetDatum(input), PointerGetDatum(format));
+        s++;
+        year_digits++;
     }
-    PG_FINALLY();
-    {
-        session_timezone = saved;
-    }
-    PG_END_TRY();
-    return DatumGetTimestampTz(result);
+    if (year_digits < 4)
+        return false;
+    for (const char *p = SHAPE; *p; p++, s++)
+        if (*p == 'd' ? !isdigit(static_cast<unsigned char>(*s)) : *s != *p)
+            return false;
+    return *s == '\0' || strcmp(s, " BC") == 0;
 }
 
 /* The default text form, independent of DateStyle; years before 1 AD carry " BC". */
@@ -252,31 +242,63 @@ Datum exact_quotient_numeric(int64 numerator, int64 denominator)
 
 /* ---- Input and output ---- */
 
+/*
+ * Text in: the canonical form always, else zarvik.nls_date_format when it is set, else
+ * anything the timestamp input reads.
+ */
 ZARVIK_FUNCTION(oradate_in)
 {
     const char *str = PG_GETARG_CSTRING(0);
     Timestamp value;
 
-    if (date_format_is_set())
-        value = read_with_format(str);
-    else
+    if (is_canonical_text(str) ||
+        !datetime_from_setting(str, static_cast<int>(strlen(str)), DateTimeKind::DATE, &value))
         value = DatumGetTimestamp(DirectFunctionCall3(timestamp_in, CStringGetDatum(str),
                                                       ObjectIdGetDatum(InvalidOid),
                                                       Int32GetDatum(-1)));
     PG_RETURN_TIMESTAMP(make_oradate(value));
 }
 
+/*
+ * Text out: always the canonical form, which every reader of the type's text (COPY, dumps,
+ * logical replication, drivers) can read back whatever the session sets.
+ */
 ZARVIK_FUNCTION(oradate_out)
 {
+    PG_RETURN_CSTRING(write_default(PG_GETARG_TIMESTAMP(0)));
+}
+
+/*
+ * Oracle's implicit conversion of a date to character (the casts to text, varchar and
+ * varchar2, to_char without a format): in zarvik.nls_date_format when it is set.
+ */
+ZARVIK_FUNCTION(oradate_to_text)
+{
     Timestamp value = PG_GETARG_TIMESTAMP(0);
+    text *shown = datetime_to_char_setting(value, DateTimeKind::DATE);
 
-    if (!date_format_is_set())
-        PG_RETURN_CSTRING(write_default(value));
-    Datum shown = DirectFunctionCall2Coll(timestamp_to_char, DEFAULT_COLLATION_OID,
-                                          TimestampGetDatum(value),
-                                          CStringGetTextDatum(zarvik_nls_date_format));
+    if (shown == nullptr)
+        shown = cstring_to_text(write_default(value));
+    PG_RETURN_TEXT_P(shown);
+}
 
-    PG_RETURN_CSTRING(TextDatumGetCString(shown));
+ZARVIK_FUNCTION(oradate_to_char_fmt)
+{
+    text *result = datetime_to_char(fcinfo, PG_GETARG_TIMESTAMP(0), DateTimeKind::DATE);
+
+    if (result == nullptr)
+        PG_RETURN_NULL();
+    PG_RETURN_TEXT_P(result);
+}
+
+/* TO_DATE(str, fmt [, nlsparam]): an oradate, read with an Oracle format model. */
+ZARVIK_FUNCTION(oradate_to_date_fmt)
+{
+    Timestamp result;
+
+    if (!datetime_from_char(fcinfo, DateTimeKind::DATE, &result))
+        PG_RETURN_NULL();
+    PG_RETURN_TIMESTAMP(make_oradate(result));
 }
 
 /* The binary form is timestamp's; a value from elsewhere is held to the type's rules. */

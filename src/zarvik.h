@@ -55,6 +55,13 @@ extern "C" {
 extern char *zarvik_nls_date_format;          /* zarvik.nls_date_format; NULL or "" when unset */
 extern char *zarvik_timezone;                 /* zarvik.timezone */
 extern bool zarvik_varchar2_null_safe_concat; /* zarvik.varchar2_null_safe_concat */
+/* NLS settings of the format models (formats.cpp keeps their parsed forms). */
+extern char *zarvik_nls_timestamp_format;    /* zarvik.nls_timestamp_format; "" when unset */
+extern char *zarvik_nls_timestamp_tz_format; /* zarvik.nls_timestamp_tz_format; "" when unset */
+extern char *zarvik_nls_date_language;       /* zarvik.nls_date_language */
+extern char *zarvik_nls_numeric_characters;  /* zarvik.nls_numeric_characters */
+extern char *zarvik_nls_currency;            /* zarvik.nls_currency */
+extern char *zarvik_nls_iso_currency;        /* zarvik.nls_iso_currency */
 
 /* ---- Shared-memory services ----
  * The shared region of pipes and alerts, its lock, its wait/wake service and its block pool are

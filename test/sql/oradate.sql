@@ -21,8 +21,10 @@ SELECT s, (zk_error(format('SELECT %L::oracle.oradate', s))).*
 FROM (VALUES ('infinity'), ('-infinity'), ('294277-01-01'), ('4714-11-23 BC'), ('2024-02-30'),
              ('nonsense')) v(s);
 
--- With zarvik.nls_date_format, text is read and written in that format; the empty string
--- counts as unset.  A local time that a daylight-saving change skips is still read as written.
+-- With zarvik.nls_date_format, text is read in that format and the casts to text write it; the
+-- type's own text stays canonical, and canonical text is always read (dumps and COPY come back
+-- whatever the session sets).  The empty string counts as unset.  A local time that a
+-- daylight-saving change skips is still read as written.
 SET zarvik.nls_date_format = 'DD.MM.YYYY HH24:MI:SS';
 SELECT '08.05.2024 10:11:12'::oradate AS value, '08.05.2024 10:11:12'::oradate::text AS text,
        '08.05.2024 10:11:12'::oradate::timestamp AS as_timestamp;
