@@ -927,9 +927,16 @@ bool wait_for_alert(double timeout, Take take)
  * so a table of the same name elsewhere on the search path can neither swallow the signals
  * nor receive them.
  */
+/*
+ * The statements below run in the caller's session under the caller's search_path: every
+ * operator, function and type is schema-qualified, so that nothing a user can create in a schema
+ * of that path (an operator public.= on name or tid, say) is ever called in their place.
+ */
 constexpr const char *FIND_SIGNAL_TABLE =
-    "SELECT 1 FROM pg_catalog.pg_class c WHERE c.relnamespace = pg_catalog.pg_my_temp_schema() "
-    "AND c.relkind = 'r' AND c.relname = 'ora_alerts'";
+    "SELECT 1 FROM pg_catalog.pg_class c "
+    "WHERE c.relnamespace OPERATOR(pg_catalog.=) pg_catalog.pg_my_temp_schema() "
+    "AND c.relkind OPERATOR(pg_catalog.=) 'r'::pg_catalog.\"char\" "
+    "AND c.relname OPERATOR(pg_catalog.=) 'ora_alerts'::pg_catalog.name";
 constexpr const char *CREATE_SIGNAL_TABLE[] = {
     "CREATE TEMP TABLE ora_alerts(event pg_catalog.text, message pg_catalog.text)",
     "REVOKE ALL ON TABLE pg_temp.ora_alerts FROM PUBLIC",
@@ -1148,7 +1155,7 @@ ZARVIK_FUNCTION(dbms_alert_defered_signal)
     {
         const char *table = quote_qualified_identifier(
             get_namespace_name(RelationGetNamespace(rel)), RelationGetRelationName(rel));
-        char *sql = psprintf("DELETE FROM %s WHERE ctid = $1", table);
+        char *sql = psprintf("DELETE FROM %s WHERE ctid OPERATOR(pg_catalog.=) $1", table);
         Oid argtypes[1] = {TIDOID};
         SPIPlanPtr fresh = SPI_prepare(sql, 1, argtypes);
         if (fresh == nullptr || SPI_keepplan(fresh) != 0)
