@@ -127,7 +127,8 @@ BEGIN
         ELSIF m.classid = 'pg_class'::regclass THEN
             EXECUTE format('GRANT SELECT ON %s TO zk_upgrade_app', m.objid::regclass);
         ELSIF m.classid = 'pg_type'::regclass
-              AND (SELECT typtype IN ('b', 'd', 'e') FROM pg_type WHERE oid = m.objid) THEN
+              AND (SELECT typtype IN ('b', 'd', 'e') FROM pg_type WHERE oid = m.objid)
+              AND NOT EXISTS (SELECT FROM pg_type a WHERE a.typarray = m.objid) THEN
             EXECUTE format('GRANT USAGE ON TYPE %s TO zk_upgrade_app', m.objid::regtype);
         END IF;
     END LOOP;
