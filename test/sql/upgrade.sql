@@ -133,6 +133,9 @@ BEGIN
         END IF;
     END LOOP;
 END $$;
+-- In two steps, as a database updated to 1.1 earlier goes: 1.1 took the grants on the UTL_FILE
+-- functions for initial privileges, and the next update gives them back to the user.
+ALTER EXTENSION zarvik UPDATE TO '1.1';
 ALTER EXTENSION zarvik UPDATE;
 CREATE FUNCTION pg_temp.zk_app_grants() RETURNS text LANGUAGE sql AS $$
     WITH acls(object, acl) AS (
