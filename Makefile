@@ -7,7 +7,8 @@ MODULE_big = zarvik
 # One install-script fragment per module, concatenated in this order: the schemas and
 # types come first because later fragments refer to them.
 SQL_FRAGMENTS = extension varchar2 nvarchar2 others putline pipe alert file datefce oradate plvdate \
-	plvstr plvsubst conversion aggregate assert plunit random utility plvlex
+	plvstr plvsubst conversion aggregate assert plunit random utility plvlex application_info session lock \
+	sys_context
 SQL_PARTS = $(foreach f,$(SQL_FRAGMENTS),sql/$(f).sql)
 
 # Generated sources (scanner, grammar) are listed by the modules that own them.

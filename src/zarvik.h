@@ -98,6 +98,16 @@ int ora_instr(text *hay, text *needle, int start, int n);
 
 /* ---- Other services shared between modules ---- */
 
+/*
+ * Sleeps for the given seconds (session.cpp) on the process latch, reporting the wait event
+ * (see zarvik_wait_event); a cancel or terminate ends it at once, the postmaster's death exits.
+ * seconds must be finite and not negative.
+ */
+void zarvik_sleep(double seconds, uint32 wait_event);
+
+/* A seconds argument of a sleep: numeric, not NULL, finite and not negative (else 22023). */
+double zarvik_sleep_seconds(FunctionCallInfo fcinfo, int argno);
+
 /* end of other services */
 
 #endif /* ZARVIK_H */
