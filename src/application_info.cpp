@@ -230,7 +230,8 @@ void session_info_set(session_field field, const char *value, int length)
     int f = static_cast<int>(field);
     char *buffer = field_buffer(&local, field);
 
-    if (value == nullptr)
+    /* An empty string is Oracle's NULL. */
+    if (value == nullptr || length == 0)
     {
         local.set[f] = false;
         buffer[0] = '\0';

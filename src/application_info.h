@@ -28,7 +28,7 @@ constexpr int CLIENT_IDENTIFIER_MAX_BYTES = 64;
  * the shared array's memory. */
 void application_info_init();
 
-/* Sets one field (nullptr: unset), truncated at a character boundary, and publishes it. */
+/* Sets one field (nullptr or empty: unset), truncated at a character boundary, and publishes it. */
 void session_info_set(session_field field, const char *value, int length);
 
 /* One field of this session, nullptr when unset.  Points at session memory: copy it. */

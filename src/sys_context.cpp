@@ -225,5 +225,8 @@ ZARVIK_FUNCTION(zarvik_sys_context)
     int bytes = strlen(value);
     if (bytes > length)
         bytes = pg_mbcliplen(value, bytes, length);
+    /* Nothing left (a first character longer than length): Oracle's empty string, NULL. */
+    if (bytes == 0)
+        PG_RETURN_NULL();
     PG_RETURN_TEXT_P(cstring_to_text_with_len(value, bytes));
 }

@@ -390,17 +390,17 @@ ZARVIK_FUNCTION(dbms_utility_table_to_comma)
 
 /* ---- Version and hash ---- */
 
-/* The running server's version, and its major as the compatibility level. */
+/* The running server's version (major.minor), and its major as the compatibility level. */
 ZARVIK_FUNCTION(dbms_utility_db_version)
 {
-    const char *version = GetConfigOption("server_version", false, false);
     int version_num = atoi(GetConfigOption("server_version_num", false, false));
 
     TupleDesc desc;
     if (get_call_result_type(fcinfo, nullptr, &desc) != TYPEFUNC_COMPOSITE)
         elog(ERROR, "return type must be a row type");
-    Datum values[2] = {PointerGetDatum(cstring_to_text(version)),
-                       PointerGetDatum(cstring_to_text(psprintf("%d", version_num / 10000)))};
+    Datum values[2] = {
+        PointerGetDatum(cstring_to_text(psprintf("%d.%d", version_num / 10000, version_num % 10000))),
+        PointerGetDatum(cstring_to_text(psprintf("%d", version_num / 10000)))};
     bool nulls[2] = {false, false};
     PG_RETURN_DATUM(HeapTupleGetDatum(heap_form_tuple(BlessTupleDesc(desc), values, nulls)));
 }
