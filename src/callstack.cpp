@@ -138,8 +138,13 @@ void on_func_setup(PLpgSQL_execstate *estate, PLpgSQL_function *func)
 
 void on_func_beg(PLpgSQL_execstate *estate, PLpgSQL_function *func)
 {
-    /* PL/pgSQL has just pushed its own entry; ours goes above it and is dropped with it. */
-    auto *entry = static_cast<ErrorContextCallback *>(palloc(sizeof(ErrorContextCallback)));
+    /*
+     * PL/pgSQL has just pushed its own entry; ours goes above it and is dropped with it.  It
+     * lives where PL/pgSQL keeps the call's variables, which last as long as the call (also
+     * across the commits of a procedure).
+     */
+    auto *entry = static_cast<ErrorContextCallback *>(
+        MemoryContextAlloc(estate->datum_context, sizeof(ErrorContextCallback)));
     entry->callback = record_raise;
     entry->arg = estate;
     entry->previous = error_context_stack;
@@ -245,6 +250,11 @@ void callstack_prepare()
     SPI_connect();
     SPI_execute("DO LANGUAGE plpgsql $zarvik$BEGIN END$zarvik$", false, 0);
     SPI_finish();
+}
+
+bool callstack_is_own_entry(const ErrorContextCallback *entry)
+{
+    return entry->callback == record_raise;
 }
 
 bool callstack_frame_of(const ErrorContextCallback *entry, callstack_frame *frame)

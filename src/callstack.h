@@ -32,6 +32,12 @@ struct callstack_frame
 bool callstack_frame_of(const ErrorContextCallback *entry, callstack_frame *frame);
 
 /*
+ * Whether the entry is one of this module's own (recording errors): walks of the stack that
+ * call the callbacks themselves pass over it.
+ */
+bool callstack_is_own_entry(const ErrorContextCallback *entry);
+
+/*
  * Makes sure PL/pgSQL's callback is known: a session that loaded the library while PL/pgSQL
  * functions were running runs one empty inline block to learn it.
  */

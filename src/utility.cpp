@@ -59,6 +59,8 @@ Frame *capture_frames(int *count)
     for (ErrorContextCallback *entry = error_context_stack; entry != nullptr; entry = entry->previous)
     {
         callstack_frame frame;
+        if (callstack_is_own_entry(entry))
+            continue;
         if (!callstack_frame_of(entry, &frame))
         {
             entry->callback(entry->arg);

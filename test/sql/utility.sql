@@ -179,12 +179,14 @@ CREATE FUNCTION handler(kind text) RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
     RETURN passer(kind)::text;
 EXCEPTION WHEN OTHERS THEN
-    -- An error raised and handled inside the handler is not the one being handled.
+    -- An error raised and handled inside the handler is not the one being handled...
     BEGIN
         PERFORM raiser('raise');
     EXCEPTION WHEN OTHERS THEN
         NULL;
     END;
+    -- Nor do walks of the call stack count as errors.
+    PERFORM dbms_utility.format_call_stack() FROM generate_series(1, 20);
     RETURN error_log();
 END $$;
 SELECT kind, handler(kind) FROM (VALUES ('raise'), ('application'), ('divide')) AS t(kind);
