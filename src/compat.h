@@ -98,6 +98,14 @@ extern "C" {
 #define ZARVIK_ROLE_READ_ALL_STATS DEFAULT_ROLE_READ_ALL_STATS
 #endif
 
+/* Whether this session holds the lock in exactly this mode; from 17 on the call also asks
+ * whether a stronger mode would do.  The callers include "storage/lock.h". */
+#if PG_VERSION_NUM >= 170000
+#define zarvik_lock_held_by_me(tag, mode) LockHeldByMe((tag), (mode), false)
+#else
+#define zarvik_lock_held_by_me(tag, mode) LockHeldByMe((tag), (mode))
+#endif
+
 /* ---- Character types: planner support for length coercions ---- */
 
 /*

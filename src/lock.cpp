@@ -104,15 +104,29 @@ HTAB *held_locks()
     return held;
 }
 
-held_lock *find_held(int32 id)
-{
-    return held != nullptr ? static_cast<held_lock *>(hash_search(held, &id, HASH_FIND, nullptr))
-                           : nullptr;
-}
-
 void set_tag(LOCKTAG *tag, int32 id)
 {
     SET_LOCKTAG_ADVISORY(*tag, MyDatabaseId, 0, static_cast<uint32>(id), LOCK_KEY_SPACE);
+}
+
+/*
+ * The session's record of lock id, nullptr when it does not hold it.  The lock manager has the
+ * last word: pg_advisory_unlock_all() and DISCARD ALL release every advisory lock of the
+ * session, ours too, and a record they left behind is dropped here.
+ */
+held_lock *find_held(int32 id)
+{
+    if (held == nullptr)
+        return nullptr;
+    auto *h = static_cast<held_lock *>(hash_search(held, &id, HASH_FIND, nullptr));
+    if (h == nullptr)
+        return nullptr;
+    LOCKTAG tag;
+    set_tag(&tag, id);
+    if (zarvik_lock_held_by_me(&tag, SERVER_MODE[h->mode]))
+        return h;
+    (void) hash_search(held, &id, HASH_REMOVE, nullptr);
+    return nullptr;
 }
 
 /*

@@ -57,6 +57,15 @@ SELECT * FROM pg_temp.held();
 SELECT dbms_lock.release(12) AS gone_at_commit, dbms_lock.release(13) AS gone_too,
        dbms_lock.request(11) AS still_held, dbms_lock.release(11) AS released;
 
+-- pg_advisory_unlock_all() and DISCARD ALL let go of these locks too; the session knows.
+SELECT dbms_lock.request(31), dbms_lock.request(32, release_on_commit => true);
+SELECT pg_advisory_unlock_all();
+SELECT dbms_lock.release(31) AS released_before, dbms_lock.request(31) AS again, dbms_lock.release(31);
+SELECT dbms_lock.request(33);
+DISCARD ALL;
+SELECT count(*) AS advisory_left FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid();
+SELECT dbms_lock.request(33) AS after_discard, dbms_lock.release(33);
+
 -- Its own key space: pg_advisory_lock's keys are other locks.
 SELECT dbms_lock.request(21), pg_try_advisory_lock(21) AS advisory_free, pg_advisory_unlock(21),
        dbms_lock.release(21);
