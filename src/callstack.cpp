@@ -28,7 +28,6 @@ PLpgSQL_plugin **rendezvous = nullptr;
 /* ---- Errors raised through PL/pgSQL frames ---- */
 
 constexpr int RECORDED_ERRORS = 8;
-constexpr int RECORDED_FRAMES = 100;
 
 struct raised_frame
 {
@@ -43,7 +42,8 @@ struct raised_error
     int sqlerrcode;
     uint32 message_hash;
     int nframes;
-    raised_frame frames[RECORDED_FRAMES];
+    int capacity;          /* of frames, kept between records of this slot */
+    raised_frame *frames;  /* in capture_context's parent, TopMemoryContext */
 };
 
 raised_error recorded[RECORDED_ERRORS];
@@ -92,20 +92,32 @@ void record_raise(void *arg)
         category == ERRCODE_NO_DATA)
         return;
 
+    /* The oldest record makes room; it counts again only once it is complete. */
+    raised_error *r = &recorded[recorded_count % RECORDED_ERRORS];
+    int depth = 0;
+    for (ErrorContextCallback *e = error_context_stack; e != nullptr; e = e->previous)
+        depth += is_plpgsql_entry(e);
+    if (depth > r->capacity)
+    {
+        int capacity = Max(depth, 2 * r->capacity);
+        Size size = sizeof(raised_frame) * capacity;
+        r->frames = static_cast<raised_frame *>(
+            r->frames == nullptr ? MemoryContextAlloc(TopMemoryContext, size) : repalloc(r->frames, size));
+        r->capacity = capacity;
+    }
+
     if (capture_context == nullptr)
         capture_context = AllocSetContextCreate(TopMemoryContext, "zarvik raised errors",
                                                 ALLOCSET_SMALL_SIZES);
     MemoryContext caller = MemoryContextSwitchTo(capture_context);
     ErrorData *report = CopyErrorData();
-    raised_error *r = &recorded[recorded_count % RECORDED_ERRORS];
     r->sqlerrcode = code;
     r->message_hash = hash_message(report->message);
     MemoryContextSwitchTo(caller);
     MemoryContextReset(capture_context);
 
     r->nframes = 0;
-    for (ErrorContextCallback *e = error_context_stack; e != nullptr && r->nframes < RECORDED_FRAMES;
-         e = e->previous)
+    for (ErrorContextCallback *e = error_context_stack; e != nullptr; e = e->previous)
     {
         if (!is_plpgsql_entry(e))
             continue;

@@ -200,31 +200,37 @@ ZARVIK_FUNCTION(zarvik_sys_context)
         PG_RETURN_NULL();
     text *ns = PG_GETARG_TEXT_PP(0);
     text *name = PG_GETARG_TEXT_PP(1);
-    int length = DEFAULT_LENGTH;
+    int limit = DEFAULT_LENGTH;
     if (PG_NARGS() > 2 && !PG_ARGISNULL(2))
     {
         int32 asked = PG_GETARG_INT32(2);
         if (asked >= 1 && asked <= MAX_LENGTH)
-            length = asked;
+            limit = asked;
     }
 
     if (!is_userenv(ns))
         PG_RETURN_NULL();
     const parameter *p = find_parameter(VARDATA_ANY(name), VARSIZE_ANY_EXHDR(name));
     if (p == nullptr)
+    {
+        /* The name as given, but no more of it than a parameter name can have. */
+        int length = VARSIZE_ANY_EXHDR(name);
+        int shown = length <= NAMEDATALEN ? length : pg_mbcliplen(VARDATA_ANY(name), length, NAMEDATALEN);
         ereport(ERROR,
                 (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid parameter"),
-                 errdetail("USERENV has no parameter \"%s\".", text_to_cstring(name)),
+                 errdetail("USERENV has no parameter \"%.*s%s\".", shown, VARDATA_ANY(name),
+                           shown < length ? "..." : ""),
                  errhint("Parameters include CLIENT_IDENTIFIER, CLIENT_INFO, MODULE, ACTION, "
                          "CURRENT_SCHEMA, CURRENT_USER, SESSION_USER, DB_NAME, HOST, IP_ADDRESS, "
                          "SID and SESSIONID.")));
+    }
 
     const char *value = p->value();
     if (value == nullptr)
         PG_RETURN_NULL();
     int bytes = strlen(value);
-    if (bytes > length)
-        bytes = pg_mbcliplen(value, bytes, length);
+    if (bytes > limit)
+        bytes = pg_mbcliplen(value, bytes, limit);
     /* Nothing left (a first character longer than length): Oracle's empty string, NULL. */
     if (bytes == 0)
         PG_RETURN_NULL();

@@ -255,10 +255,16 @@ ZARVIK_FUNCTION(dbms_utility_get_cpu_time)
 
 namespace {
 
+/* At most this many bytes of the list are quoted in an error (cut at a character). */
+constexpr int QUOTED_LIST_BYTES = 40;
+
 [[noreturn]] void raise_invalid_list(const char *near)
 {
+    int length = strlen(near);
+    int shown = length <= QUOTED_LIST_BYTES ? length : pg_mbcliplen(near, length, QUOTED_LIST_BYTES);
     ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid parameter"),
-                    errdetail("The comma-separated list is invalid near \"%s\".", near),
+                    errdetail("The comma-separated list is invalid near \"%.*s%s\".", shown, near,
+                              shown < length ? "..." : ""),
                     errhint("Each entry is a name, a.b or a.b.c, optionally @dblink; a name is "
                             "an identifier or a double-quoted name.")));
 }
