@@ -106,6 +106,24 @@ extern "C" {
 #define zarvik_lock_held_by_me(tag, mode) LockHeldByMe((tag), (mode))
 #endif
 
+/*
+ * The identity the client authenticated with and the method that established it (meaningful
+ * only when the identity is not nullptr).  The server keeps the identity from 14 on; before,
+ * it is unknown.  Macros, because the types come from "libpq/libpq-be.h" and "libpq/hba.h",
+ * which only their callers include.
+ */
+#if PG_VERSION_NUM >= 160000
+#define zarvik_client_authn_id() (MyClientConnectionInfo.authn_id)
+#define zarvik_client_auth_method() (MyClientConnectionInfo.auth_method)
+#elif PG_VERSION_NUM >= 140000
+#define zarvik_client_authn_id() \
+    (MyProcPort != nullptr && MyProcPort->hba != nullptr ? MyProcPort->authn_id : nullptr)
+#define zarvik_client_auth_method() (MyProcPort->hba->auth_method)
+#else
+#define zarvik_client_authn_id() (static_cast<const char *>(nullptr))
+#define zarvik_client_auth_method() (uaReject)
+#endif
+
 /* ---- Character types: planner support for length coercions ---- */
 
 /*

@@ -15,6 +15,7 @@
 extern "C" {
 #include "catalog/namespace.h"
 #include "commands/dbcommands.h"
+#include "libpq/hba.h"
 #include "libpq/libpq-be.h"
 #include "utils/inet.h"
 }
@@ -62,6 +63,17 @@ const char *client_host()
     if (!connected_by_socket())
         return server_host_name();
     return MyProcPort->remote_hostname;
+}
+
+/* The client's operating-system user: known to the server only through peer or ident
+ * authentication, which name it. */
+const char *client_os_user()
+{
+    const char *identity = zarvik_client_authn_id();
+    if (identity == nullptr)
+        return nullptr;
+    UserAuth method = zarvik_client_auth_method();
+    return method == uaPeer || method == uaIdent ? identity : nullptr;
 }
 
 const char *setting(const char *name)
@@ -162,7 +174,7 @@ constexpr parameter USERENV[] = {
     {"MODULE", [] { return session_info_get(session_field::MODULE); }},
     {"NLS_DATE_FORMAT", [] { return setting("zarvik.nls_date_format"); }},
     {"NLS_DATE_LANGUAGE", [] { return date_language(); }},
-    {"OS_USER", [] { return static_cast<const char *>(nullptr); }},
+    {"OS_USER", [] { return client_os_user(); }},
     {"SERVER_HOST", [] { return server_host_name(); }},
     {"SESSIONID", [] { return session_id(); }},
     {"SESSION_USER", [] { return user_name(GetSessionUserId()); }},

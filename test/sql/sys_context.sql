@@ -25,6 +25,7 @@ FROM (VALUES
     ('CLIENT_PROGRAM_NAME', nullif(current_setting('application_name'), '')),
     ('NLS_DATE_FORMAT', nullif(current_setting('zarvik.nls_date_format', true), '')),
     ('NLS_DATE_LANGUAGE', coalesce(nullif(current_setting('zarvik.nls_date_language', true), ''), 'AMERICAN')),
+    -- the suites connect with trust authentication, which names no operating-system user
     ('OS_USER', NULL)) AS t(parameter, expected)
 ORDER BY 1;
 SELECT sys_context('USERENV', 'SESSIONID') ~ '^[0-9]+$' AS sessionid_number,
