@@ -225,7 +225,10 @@ void application_info_init()
         zarvik_request_shmem(&previous_request, request_segment);
 }
 
-void session_info_set(session_field field, const char *value, int length)
+namespace {
+
+/* Keeps one field in the session's values, without publishing it. */
+void store_field(session_field field, const char *value, int length)
 {
     int f = static_cast<int>(field);
     char *buffer = field_buffer(&local, field);
@@ -235,15 +238,27 @@ void session_info_set(session_field field, const char *value, int length)
     {
         local.set[f] = false;
         buffer[0] = '\0';
+        return;
     }
-    else
-    {
-        /* Truncated in bytes, but never inside a character. */
-        int kept = length <= FIELD_MAX[f] ? length : pg_mbcliplen(value, length, FIELD_MAX[f]);
-        memcpy(buffer, value, kept);
-        buffer[kept] = '\0';
-        local.set[f] = true;
-    }
+    /* Truncated in bytes, but never inside a character. */
+    int kept = length <= FIELD_MAX[f] ? length : pg_mbcliplen(value, length, FIELD_MAX[f]);
+    memcpy(buffer, value, kept);
+    buffer[kept] = '\0';
+    local.set[f] = true;
+}
+
+void store_argument(FunctionCallInfo fcinfo, int n, session_field field)
+{
+    int length = 0;
+    const char *value = text_argument(fcinfo, n, &length);
+    store_field(field, value, length);
+}
+
+} // namespace
+
+void session_info_set(session_field field, const char *value, int length)
+{
+    store_field(field, value, length);
     publish();
     if (field == session_field::MODULE || field == session_field::ACTION)
         report_application_name();
@@ -256,10 +271,13 @@ const char *session_info_get(session_field field)
 
 /* ---- DBMS_APPLICATION_INFO ---- */
 
+/* Module and action change together: other sessions never see one without the other. */
 ZARVIK_FUNCTION(dbms_application_info_set_module)
 {
-    set_from_argument(fcinfo, 0, session_field::MODULE);
-    set_from_argument(fcinfo, 1, session_field::ACTION);
+    store_argument(fcinfo, 0, session_field::MODULE);
+    store_argument(fcinfo, 1, session_field::ACTION);
+    publish();
+    report_application_name();
     PG_RETURN_VOID();
 }
 
