@@ -8,7 +8,7 @@ MODULE_big = zarvik
 # types come first because later fragments refer to them.
 SQL_FRAGMENTS = extension varchar2 nvarchar2 others putline pipe alert file datefce oradate interval plvdate \
 	plvstr plvsubst conversion regexp aggregate assert plunit random utility plvlex \
-	dbms_lob utl_raw utl_encode utl_match
+	dbms_lob utl_raw utl_encode utl_match application_info session lock sys_context
 SQL_PARTS = $(foreach f,$(SQL_FRAGMENTS),sql/$(f).sql)
 
 # Generated sources (scanner, grammar) are listed by the modules that own them.

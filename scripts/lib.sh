@@ -132,5 +132,13 @@ zk_private_server() {
         cp -a "$src_share" "$dest$(dirname "$src_share")/"
         cp -a "$src_inc" "$dest$(dirname "$src_inc")/"
     fi
+    # The message catalogs stay where they are: the copy finds them through a link, so that
+    # suites can run the server under a translated lc_messages.
+    local src_locale
+    src_locale=$("$PG_CONFIG" --localedir 2>/dev/null) || src_locale=
+    if [ -n "$src_locale" ] && [ -d "$src_locale" ] && [ ! -e "$dest$src_locale" ]; then
+        mkdir -p "$dest$(dirname "$src_locale")"
+        ln -s "$src_locale" "$dest$src_locale"
+    fi
     echo "$dest$src_lib/bin/pg_config"
 }

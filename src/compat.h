@@ -28,6 +28,102 @@
 #define ZARVIK_HAS_SHMEM_REQUEST_HOOK 0
 #endif
 
+/*
+ * A request for add-in shared memory made from _PG_init of a preloaded library: from 15 on the
+ * server takes it from shmem_request_hook, so request() is chained into the hook (the hook found
+ * before is kept in *previous and called first by zarvik_previous_shmem_request); before 15 it is
+ * made at once.  Used by modules with a segment of their own.
+ */
+#if PG_VERSION_NUM >= 150000
+typedef shmem_request_hook_type zarvik_shmem_request_fn;
+inline void zarvik_request_shmem(zarvik_shmem_request_fn *previous, zarvik_shmem_request_fn request)
+{
+    *previous = shmem_request_hook;
+    shmem_request_hook = request;
+}
+#else
+typedef void (*zarvik_shmem_request_fn)(void);
+inline void zarvik_request_shmem(zarvik_shmem_request_fn *previous, zarvik_shmem_request_fn request)
+{
+    *previous = nullptr;
+    request();
+}
+#endif
+inline void zarvik_previous_shmem_request(zarvik_shmem_request_fn previous)
+{
+    if (previous != nullptr)
+        previous();
+}
+
+/*
+ * The number of backend slots (client backends, autovacuum, background workers, WAL senders):
+ * before 15, _PG_init of a preloaded library runs before the server has counted them, so the
+ * count is made from the same settings; every later caller sees the server's own count.
+ */
+extern "C" {
+#include "postmaster/autovacuum.h"
+#include "replication/walsender.h"
+}
+inline int zarvik_max_backends()
+{
+    if (MaxBackends > 0)
+        return MaxBackends;
+#if PG_VERSION_NUM >= 150000
+    return 0;
+#else
+    return MaxConnections + autovacuum_max_workers + 1 + max_worker_processes + max_wal_senders;
+#endif
+}
+
+/* This backend's slot among zarvik_max_backends() (0-based): a procnumber from 17 on. */
+#if PG_VERSION_NUM >= 170000
+extern "C" {
+#include "storage/procnumber.h"
+}
+#define zarvik_backend_slot() (static_cast<int>(MyProcNumber))
+#else
+extern "C" {
+#include "storage/backendid.h"
+}
+#define zarvik_backend_slot() (static_cast<int>(MyBackendId) - 1)
+#endif
+
+extern "C" {
+#include "catalog/pg_authid.h"
+}
+/* The predefined role that may read every session's statistics; renamed in 14. */
+#if PG_VERSION_NUM >= 140000
+#define ZARVIK_ROLE_READ_ALL_STATS ROLE_PG_READ_ALL_STATS
+#else
+#define ZARVIK_ROLE_READ_ALL_STATS DEFAULT_ROLE_READ_ALL_STATS
+#endif
+
+/* Whether this session holds the lock in exactly this mode; from 17 on the call also asks
+ * whether a stronger mode would do.  The callers include "storage/lock.h". */
+#if PG_VERSION_NUM >= 170000
+#define zarvik_lock_held_by_me(tag, mode) LockHeldByMe((tag), (mode), false)
+#else
+#define zarvik_lock_held_by_me(tag, mode) LockHeldByMe((tag), (mode))
+#endif
+
+/*
+ * The identity the client authenticated with and the method that established it (meaningful
+ * only when the identity is not nullptr).  The server keeps the identity from 14 on; before,
+ * it is unknown.  Macros, because the types come from "libpq/libpq-be.h" and "libpq/hba.h",
+ * which only their callers include.
+ */
+#if PG_VERSION_NUM >= 160000
+#define zarvik_client_authn_id() (MyClientConnectionInfo.authn_id)
+#define zarvik_client_auth_method() (MyClientConnectionInfo.auth_method)
+#elif PG_VERSION_NUM >= 140000
+#define zarvik_client_authn_id() \
+    (MyProcPort != nullptr && MyProcPort->hba != nullptr ? MyProcPort->authn_id : nullptr)
+#define zarvik_client_auth_method() (MyProcPort->hba->auth_method)
+#else
+#define zarvik_client_authn_id() (static_cast<const char *>(nullptr))
+#define zarvik_client_auth_method() (uaReject)
+#endif
+
 /* ---- Character types: planner support for length coercions ---- */
 
 /*

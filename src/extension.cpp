@@ -5,6 +5,8 @@
 #include "zarvik.h"
 #include "formats.h"
 #include "region.h"
+#include "application_info.h"
+#include "callstack.h"
 
 extern "C" {
 #include ZARVIK_TIMEZONE_HOOKS_H
@@ -126,5 +128,10 @@ void _PG_init(void)
     if (process_shared_preload_libraries_in_progress)
         RequestAddinShmemSpace(region_shmem_request());
 #endif
+
+    /* Session and process packages: the PL/pgSQL call stack, the application info array. */
+    callstack_register_plugin();
+    application_info_init();
+
     zarvik_reserve_guc_prefix("zarvik");
 }

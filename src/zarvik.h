@@ -157,6 +157,16 @@ void zk_verify_text(int encoding, const char *p, int len, const char *func);
 const char *zk_convert_bytes(const char *p, int len, int from, int to, int *out_len,
                              const char *func);
 
+/*
+ * Sleeps for the given seconds (session.cpp) on the process latch, reporting the wait event
+ * (see zarvik_wait_event); a cancel or terminate ends it at once, the postmaster's death exits.
+ * seconds must be finite and not negative.
+ */
+void zarvik_sleep(double seconds, uint32 wait_event);
+
+/* A seconds argument of a sleep: numeric, not NULL, finite and not negative (else 22023). */
+double zarvik_sleep_seconds(FunctionCallInfo fcinfo, int argno);
+
 /* end of other services */
 
 #endif /* ZARVIK_H */
