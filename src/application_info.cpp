@@ -22,6 +22,7 @@ extern "C" {
 #include "storage/shmem.h"
 #include "utils/acl.h"
 #include "utils/guc.h"
+#include "utils/tuplestore.h"
 }
 
 namespace {

@@ -351,7 +351,7 @@ Datum out_record(FunctionCallInfo fcinfo, Datum *values, bool *nulls, lob_object
     if (!obj)
         PG_RETURN_DATUM(HeapTupleGetDatum(heap_form_tuple(desc, values, nulls)));
 
-    const char *pointer = DatumGetPointer(EOHPGetRWDatum(&obj->hdr));
+    const char *pointer = static_cast<const char *>(DatumGetPointer(EOHPGetRWDatum(&obj->hdr)));
     Size size = VARSIZE_EXTERNAL(pointer);
     char *placeholder = static_cast<char *>(palloc0(size));
 
@@ -638,5 +638,5 @@ ZARVIK_FUNCTION(dbms_lob_createtemporary)
 
 ZARVIK_FUNCTION(dbms_lob_freetemporary)
 {
-    return out_value(fcinfo, PointerGetDatum(nullptr), true);
+    return out_value(fcinfo, static_cast<Datum>(0), true);
 }

@@ -3473,7 +3473,7 @@ text *number_to_char(FunctionCallInfo fcinfo, Datum value, Oid type)
             if (finite)
                 float_to_shortest_decimal_buf(f, small);
             else
-                strlcpy(small, std::isnan(f) ? "NaN" : f > 0 ? "Infinity" : "-Infinity", sizeof(small));
+                snprintf(small, sizeof(small), "%s", std::isnan(f) ? "NaN" : f > 0 ? "Infinity" : "-Infinity");
             break;
         }
         case FLOAT8OID:
@@ -3484,7 +3484,7 @@ text *number_to_char(FunctionCallInfo fcinfo, Datum value, Oid type)
             if (finite)
                 double_to_shortest_decimal_buf(f, small);
             else
-                strlcpy(small, std::isnan(f) ? "NaN" : f > 0 ? "Infinity" : "-Infinity", sizeof(small));
+                snprintf(small, sizeof(small), "%s", std::isnan(f) ? "NaN" : f > 0 ? "Infinity" : "-Infinity");
             break;
         }
         default:
@@ -3624,8 +3624,8 @@ bool nls_currency_check(char **newval, void **extra, GucSource source)
 
 void nls_currency_assign(const char *newval, void *extra)
 {
-    strlcpy(session_nls.currency, newval == nullptr ? "" : newval, sizeof(session_nls.currency));
-    strlcpy(session_nls.dual_currency, session_nls.currency, sizeof(session_nls.dual_currency));
+    snprintf(session_nls.currency, sizeof(session_nls.currency), "%s", newval == nullptr ? "" : newval);
+    snprintf(session_nls.dual_currency, sizeof(session_nls.dual_currency), "%s", session_nls.currency);
     nls_version++;
 }
 
