@@ -1,3 +1,13 @@
 -- zarvik upgrade from 1.1 to 1.2: every change to the SQL surface since 1.1.
 
 \echo Use "ALTER EXTENSION zarvik UPDATE TO '1.2'" to load this file. \quit
+
+-- translate: the Oracle SQL translator (oracle.translate_sql, oracle.translate_sql_report).
+CREATE FUNCTION oracle.translate_sql(sql text) RETURNS text
+AS 'MODULE_PATHNAME', 'ora_translate_sql' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.translate_sql(text) IS 'the PostgreSQL form of an Oracle SQL text: literals, quoted identifiers, comments and PostgreSQL SQL kept as written';
+
+CREATE FUNCTION oracle.translate_sql_report(sql text, OUT pos int4, OUT construct text, OUT action text)
+RETURNS SETOF record
+AS 'MODULE_PATHNAME', 'ora_translate_sql_report' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.translate_sql_report(text) IS 'one row per Oracle construct that oracle.translate_sql finds: its character position, and what was done or why it was left';

@@ -1,0 +1,1784 @@
+/*
+ * translate_core.cpp: Oracle SQL to PostgreSQL, over the SQL scanner's tokens.
+ *
+ * The text is cut into statements at top-level semicolons (a PL/SQL unit runs to a line holding
+ * only a slash, or to the end).  Each statement is read by its leading words and its clauses,
+ * found at the statement's own parenthesis depth; every rewrite is an edit of a span of the
+ * text, collected and applied in one pass at the end, so that the cost is linear in the text
+ * and all bytes outside the edits are kept.  A construct is rewritten only where its Oracle
+ * meaning is certain: every other occurrence is left as written and noted.  The output of a
+ * translation contains none of the constructs rewritten, so a second translation changes
+ * nothing.
+ *
+ * Server-free: memory comes from tr_alloc, and nothing here raises an error.
+ */
+#include "translate.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+/* ---- growable arrays and strings over tr_alloc (trivially copyable elements only) ---- */
+
+template <typename T>
+struct array
+{
+    T *data;
+    int32_t n;
+    int32_t cap;
+};
+
+template <typename T>
+void push(array<T> &a, const T &value)
+{
+    if (a.n == a.cap)
+    {
+        a.cap = a.cap ? a.cap * 2 : 16;
+        a.data = static_cast<T *>(a.data ? tr_realloc(a.data, sizeof(T) * a.cap)
+                                         : tr_alloc(sizeof(T) * a.cap));
+    }
+    a.data[a.n++] = value;
+}
+
+struct strbuf
+{
+    char *data;
+    size_t len;
+    size_t cap;
+};
+
+void sb_reserve(strbuf &b, size_t more)
+{
+    if (b.len + more + 1 <= b.cap)
+        return;
+    size_t cap = b.cap ? b.cap : 64;
+
+    while (b.len + more + 1 > cap)
+        cap *= 2;
+    b.data = static_cast<char *>(b.data ? tr_realloc(b.data, cap) : tr_alloc(cap));
+    b.cap = cap;
+}
+
+void sb_add(strbuf &b, const char *s, size_t n)
+{
+    sb_reserve(b, n);
+    memcpy(b.data + b.len, s, n);
+    b.len += n;
+    b.data[b.len] = '\0';
+}
+
+void sb_adds(strbuf &b, const char *s)
+{
+    sb_add(b, s, strlen(s));
+}
+
+const char *tr_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+
+const char *tr_printf(const char *fmt, ...)
+{
+    va_list args;
+
+    va_start(args, fmt);
+    int n = vsnprintf(nullptr, 0, fmt, args);
+    va_end(args);
+    char *out = static_cast<char *>(tr_alloc(n + 1));
+
+    va_start(args, fmt);
+    vsnprintf(out, n + 1, fmt, args);
+    va_end(args);
+    return out;
+}
+
+/* ---- the translation in progress ---- */
+
+struct edit
+{
+    int32_t start;
+    int32_t end;
+    const char *text;
+    int32_t seq; /* order of insertions at one position */
+};
+
+struct tx
+{
+    const char *src;
+    const tr_token *tok;
+    int32_t ntok;
+    int32_t *sig;   /* raw index of each significant token (neither space nor comment) */
+    int32_t nsig;
+    int32_t *match; /* per significant token: its matching parenthesis, or -1 */
+    array<edit> edits;
+    array<tr_note> notes;
+    int32_t subqueries; /* aliases given to subqueries so far */
+    bool *claimed;      /* per significant token: inside a clause rebuilt as a whole */
+};
+
+void translate_tokens_of(tx &t, int s, int end);
+
+/* A stable merge sort: no allocation but tr_alloc, and the order of equal elements kept. */
+template <typename E, typename L>
+void merge_sort(E *a, int32_t n, L less)
+{
+    if (n < 2)
+        return;
+    E *tmp = static_cast<E *>(tr_alloc(sizeof(E) * n));
+
+    for (int32_t width = 1; width < n; width *= 2)
+    {
+        for (int32_t lo = 0; lo < n; lo += 2 * width)
+        {
+            const int32_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            int32_t x = lo, y = mid, o = lo;
+
+            while (x < mid && y < hi)
+                tmp[o++] = less(a[y], a[x]) ? a[y++] : a[x++];
+            while (x < mid)
+                tmp[o++] = a[x++];
+            while (y < hi)
+                tmp[o++] = a[y++];
+        }
+        memcpy(a, tmp, sizeof(E) * n);
+    }
+}
+
+struct edit_order
+{
+    bool operator()(const edit &a, const edit &b) const
+    {
+        if (a.start != b.start)
+            return a.start < b.start;
+        /* insertions before the replacement of what follows them */
+        return (a.end == a.start) && (b.end != b.start);
+    }
+};
+
+void sort_edits(edit *e, int32_t n)
+{
+    merge_sort(e, n, edit_order());
+}
+
+const tr_token &T(const tx &t, int i)
+{
+    return t.tok[t.sig[i]];
+}
+
+int32_t tstart(const tx &t, int i)
+{
+    return T(t, i).start;
+}
+
+int32_t tend(const tx &t, int i)
+{
+    return T(t, i).end;
+}
+
+int32_t tlen(const tx &t, int i)
+{
+    return T(t, i).end - T(t, i).start;
+}
+
+const char *ttext(const tx &t, int i)
+{
+    return t.src + T(t, i).start;
+}
+
+bool in(const tx &t, int i)
+{
+    return i >= 0 && i < t.nsig;
+}
+
+bool is_word(const tx &t, int i, const char *w)
+{
+    return in(t, i) && T(t, i).kind == tr_kind::word && tlen(t, i) == static_cast<int32_t>(strlen(w)) &&
+           strncasecmp(ttext(t, i), w, tlen(t, i)) == 0;
+}
+
+bool is_any_word(const tx &t, int i, const char *const *words)
+{
+    for (; *words; words++)
+        if (is_word(t, i, *words))
+            return true;
+    return false;
+}
+
+bool is_kind(const tx &t, int i, tr_kind k)
+{
+    return in(t, i) && T(t, i).kind == k;
+}
+
+bool is_name(const tx &t, int i)
+{
+    return is_kind(t, i, tr_kind::word) || is_kind(t, i, tr_kind::qident);
+}
+
+bool is_char(const tx &t, int i, char c)
+{
+    return in(t, i) && (T(t, i).kind == tr_kind::punct || T(t, i).kind == tr_kind::op) &&
+           tlen(t, i) == 1 && ttext(t, i)[0] == c;
+}
+
+bool is_op(const tx &t, int i, const char *op)
+{
+    return in(t, i) && (T(t, i).kind == tr_kind::op || T(t, i).kind == tr_kind::punct) &&
+           tlen(t, i) == static_cast<int32_t>(strlen(op)) && memcmp(ttext(t, i), op, tlen(t, i)) == 0;
+}
+
+/* The next token at the same depth: a parenthesis is skipped with its content. */
+int next_same(const tx &t, int i)
+{
+    if (is_char(t, i, '(') && t.match[i] > i)
+        return t.match[i] + 1;
+    return i + 1;
+}
+
+/* Whether the text has no lower-case letter in [s, s + n): a replacement word then keeps that case. */
+bool written_upper(const char *s, int32_t n)
+{
+    for (int32_t i = 0; i < n; i++)
+        if (s[i] >= 'a' && s[i] <= 'z')
+            return false;
+    return true;
+}
+
+/* A key word written in the case of the token it replaces or follows. */
+const char *in_case_of(const tx &t, int i, const char *words)
+{
+    const bool upper = written_upper(ttext(t, i), tlen(t, i));
+    const size_t n = strlen(words);
+    char *out = static_cast<char *>(tr_alloc(n + 1));
+
+    for (size_t k = 0; k <= n; k++)
+    {
+        char c = words[k];
+
+        if (upper && c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        else if (!upper && c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        out[k] = c;
+    }
+    return out;
+}
+
+const char *copy_span(const tx &t, int32_t start, int32_t end)
+{
+    char *out = static_cast<char *>(tr_alloc(end - start + 1));
+
+    memcpy(out, t.src + start, end - start);
+    out[end - start] = '\0';
+    return out;
+}
+
+void note(tx &t, int32_t pos, const char *construct, const char *action)
+{
+    push(t.notes, tr_note{pos, construct, action});
+}
+
+void replace(tx &t, int32_t start, int32_t end, const char *text)
+{
+    push(t.edits, edit{start, end, text, t.edits.n});
+}
+
+void replace_tok(tx &t, int i, const char *text)
+{
+    replace(t, tstart(t, i), tend(t, i), text);
+}
+
+void insert_at(tx &t, int32_t pos, const char *text)
+{
+    replace(t, pos, pos, text);
+}
+
+/*
+ * Removes significant tokens a..b with the white space before a and between them; comments
+ * among them stay.
+ */
+void drop_tokens(tx &t, int a, int b)
+{
+    int r = t.sig[a];
+
+    while (r > 0 && t.tok[r - 1].kind == tr_kind::space)
+        r--;
+    if (r == 0 && t.sig[a] > 0)
+        r = t.sig[a];
+    int32_t run_start = -1;
+
+    for (; r <= t.sig[b]; r++)
+    {
+        if (t.tok[r].kind == tr_kind::comment)
+        {
+            if (run_start >= 0)
+                replace(t, run_start, t.tok[r].start, "");
+            run_start = -1;
+            continue;
+        }
+        if (run_start < 0)
+            run_start = t.tok[r].start;
+    }
+    if (run_start >= 0)
+        replace(t, run_start, t.tok[t.sig[b]].end, "");
+}
+
+/* ---- niladic functions, sequences, literals and other single constructs ---- */
+
+struct niladic
+{
+    const char *oracle;
+    const char *postgres;
+};
+
+constexpr niladic NILADICS[] = {
+    {"sysdate", "oracle.sysdate()"},
+    {"systimestamp", "oracle.systimestamp()"},
+    {"sessiontimezone", "oracle.sessiontimezone()"},
+    {"dbtimezone", "oracle.dbtimezone()"},
+    {"uid", "(SELECT pg_catalog.int4(pg_catalog.int8(r.oid)) FROM pg_catalog.pg_roles r "
+            "WHERE r.rolname OPERATOR(pg_catalog.=) SESSION_USER)"},
+};
+
+/* A bare word used as a value: not a qualified name's part, not a call, not a column alias. */
+bool is_bare_value_word(const tx &t, int i)
+{
+    return !is_char(t, i - 1, '.') && !is_char(t, i + 1, '.') && !is_char(t, i + 1, '(') &&
+           !is_word(t, i - 1, "as") && !is_op(t, i - 1, "::");
+}
+
+void translate_niladic(tx &t, int i)
+{
+    for (const niladic &n : NILADICS)
+        if (is_word(t, i, n.oracle) && is_bare_value_word(t, i))
+        {
+            replace_tok(t, i, n.postgres);
+            note(t, tstart(t, i), copy_span(t, tstart(t, i), tend(t, i)),
+                 tr_printf("rewritten as %s", n.postgres));
+            return;
+        }
+    if (is_word(t, i, "user") && is_bare_value_word(t, i) &&
+        (is_char(t, i - 1, ',') || is_char(t, i - 1, '(') || is_kind(t, i - 1, tr_kind::op) ||
+         is_word(t, i - 1, "select") || is_word(t, i - 1, "default") || is_word(t, i - 1, "then") ||
+         is_word(t, i - 1, "else")))
+        note(t, tstart(t, i), "USER",
+             "kept: PostgreSQL's USER is the current user's name, in the case it was created with");
+}
+
+/* Appends a name part to a sequence name literal: quotes inside it are doubled. */
+void add_literal_part(strbuf &b, const char *s, int32_t n)
+{
+    for (int32_t k = 0; k < n; k++)
+    {
+        if (s[k] == '\'')
+            sb_add(b, "'", 1);
+        sb_add(b, s + k, 1);
+    }
+}
+
+/* seq.NEXTVAL, schema.seq.CURRVAL → nextval('schema.seq'); i is the NEXTVAL or CURRVAL word. */
+void translate_sequence_call(tx &t, int i)
+{
+    const bool next = is_word(t, i, "nextval");
+
+    if (!(next || is_word(t, i, "currval")) || !is_char(t, i - 1, '.') || !is_name(t, i - 2) ||
+        is_char(t, i + 1, '('))
+        return;
+    int first = i - 2;
+
+    while (is_char(t, first - 1, '.') && is_name(t, first - 2))
+        first -= 2;
+    strbuf b = {};
+
+    sb_adds(b, next ? "nextval('" : "currval('");
+    for (int k = first; k < i - 1; k++)
+        add_literal_part(b, ttext(t, k), tlen(t, k));
+    sb_adds(b, "')");
+    replace(t, tstart(t, first), tend(t, i), b.data);
+    note(t, tstart(t, first), next ? "sequence.NEXTVAL" : "sequence.CURRVAL",
+         tr_printf("rewritten as %s", b.data));
+}
+
+/* q'[...]' and nq'[...]': an ordinary string constant with the same content. */
+void translate_q_literal(tx &t, int i)
+{
+    const tr_token &k = T(t, i);
+    const char *s = ttext(t, i);
+    const bool national = (s[0] == 'n' || s[0] == 'N');
+    const int prefix = national ? 2 : 1;
+
+    if (k.kind != tr_kind::string || !(s[prefix - 1] == 'q' || s[prefix - 1] == 'Q') ||
+        (national && s[1] != 'q' && s[1] != 'Q') || s[prefix] != '\'')
+        return;
+    if (k.unterminated)
+    {
+        note(t, k.start, "q'...' literal", "left: the literal is not closed");
+        return;
+    }
+    strbuf b = {};
+
+    sb_adds(b, national ? "N'" : "'");
+    /* Between the opening delimiter and the closing delimiter followed by the quote. */
+    add_literal_part(b, s + prefix + 2, tlen(t, i) - prefix - 4);
+    sb_adds(b, "'");
+    replace_tok(t, i, b.data);
+    note(t, k.start, "q'...' literal", "rewritten as a standard string constant");
+}
+
+/* 1.5f, 1.5d: binary_float and binary_double constants. */
+void translate_float_literal(tx &t, int i)
+{
+    if (!is_kind(t, i, tr_kind::number) || !is_kind(t, i + 1, tr_kind::word) ||
+        t.sig[i + 1] != t.sig[i] + 1 || tlen(t, i + 1) != 1)
+        return;
+    const char suffix = ttext(t, i + 1)[0];
+    const char *type;
+
+    if (suffix == 'f' || suffix == 'F')
+        type = "real";
+    else if (suffix == 'd' || suffix == 'D')
+        type = "double precision";
+    else
+        return;
+    const char *text = tr_printf("%s::%s", copy_span(t, tstart(t, i), tend(t, i)), type);
+
+    replace(t, tstart(t, i), tend(t, i + 1), text);
+    note(t, tstart(t, i), suffix == 'f' || suffix == 'F' ? "binary_float constant" : "binary_double constant",
+         tr_printf("rewritten as %s", text));
+}
+
+/* MINUS between two queries. */
+void translate_minus(tx &t, int i)
+{
+    if (!is_word(t, i, "minus"))
+        return;
+    const bool after_query = in(t, i - 1) && (is_name(t, i - 1) || is_char(t, i - 1, ')') ||
+                                              is_kind(t, i - 1, tr_kind::number) ||
+                                              is_kind(t, i - 1, tr_kind::string));
+
+    if (after_query && (is_word(t, i + 1, "select") || is_char(t, i + 1, '(')))
+    {
+        replace_tok(t, i, in_case_of(t, i, "EXCEPT"));
+        note(t, tstart(t, i), "MINUS", "rewritten as EXCEPT");
+    }
+}
+
+/* The end of an argument that starts at i, inside parentheses ending at close: a comma or close. */
+int argument_end(const tx &t, int i, int close)
+{
+    while (i < close && !is_char(t, i, ','))
+        i = next_same(t, i);
+    return i;
+}
+
+/* The aggregate functions, for the places where a row limit must not apply after grouping. */
+constexpr const char *AGGREGATES[] = {
+    "count", "sum", "avg", "min", "max", "listagg", "stddev", "variance", "median", "string_agg",
+    "array_agg", "wm_concat", "bool_and", "bool_or", "every", "corr", "covar_pop", "covar_samp",
+    "stddev_pop", "stddev_samp", "var_pop", "var_samp", "xmlagg", "collect", nullptr,
+};
+
+/*
+ * LISTAGG(x, d) WITHIN GROUP (ORDER BY k) → oracle.listagg(x::text, d ORDER BY k): the
+ * delimiter and order stay as written.
+ */
+void translate_listagg(tx &t, int i)
+{
+    if (!is_word(t, i, "listagg") || is_char(t, i - 1, '.') || !is_char(t, i + 1, '(') ||
+        t.match[i + 1] < 0)
+        return;
+    const int open = i + 1;
+    const int close = t.match[open];
+
+    if (!is_word(t, close + 1, "within"))
+        return;
+    if (!is_word(t, close + 2, "group") || !is_char(t, close + 3, '(') || t.match[close + 3] < 0 ||
+        !is_word(t, close + 4, "order") || !is_word(t, close + 5, "by"))
+    {
+        note(t, tstart(t, i), "LISTAGG ... WITHIN GROUP", "left: no ORDER BY in WITHIN GROUP");
+        return;
+    }
+    const int group_close = t.match[close + 3];
+
+    if (is_word(t, group_close + 1, "over"))
+    {
+        note(t, tstart(t, i), "LISTAGG ... WITHIN GROUP",
+             "left: an ordered aggregate cannot be a window function in PostgreSQL");
+        return;
+    }
+    for (int k = open + 1; k < close; k = next_same(t, k))
+        if (is_word(t, k, "distinct") || (is_word(t, k, "on") && is_word(t, k + 1, "overflow")))
+        {
+            note(t, tstart(t, i), "LISTAGG ... WITHIN GROUP",
+                 "left: DISTINCT and ON OVERFLOW have no ordered-aggregate form");
+            return;
+        }
+    const int arg_end = argument_end(t, open + 1, close);
+
+    replace_tok(t, i, "oracle.listagg");
+    if (arg_end == open + 2 && is_name(t, open + 1))
+        insert_at(t, tend(t, open + 1), "::text");
+    else if (arg_end > open + 1)
+    {
+        insert_at(t, tstart(t, open + 1), "(");
+        insert_at(t, tend(t, arg_end - 1), ")::text");
+    }
+    /* ") WITHIN GROUP (" becomes one space: the ORDER BY moves into the call. */
+    replace(t, tstart(t, close), tstart(t, close + 4), " ");
+    note(t, tstart(t, i), "LISTAGG ... WITHIN GROUP", "rewritten as the ordered aggregate oracle.listagg");
+}
+
+/* ---- data types ---- */
+
+/* (n BYTE) or (n CHAR) after a character type: the length unit goes, the length stays. */
+void drop_length_unit(tx &t, int open, const char *type)
+{
+    const int close = t.match[open];
+
+    if (close == open + 3 && (is_word(t, open + 2, "byte") || is_word(t, open + 2, "char")))
+    {
+        replace(t, tend(t, open + 1), tstart(t, close), "");
+        note(t, tstart(t, open + 2), tr_printf("%s length unit", type),
+             is_word(t, open + 2, "byte") ? "dropped: the length of varchar2 counts bytes"
+                                          : "dropped: PostgreSQL lengths count characters");
+    }
+}
+
+/*
+ * Translates the data type that starts at i, when it is one of Oracle's own; returns the index
+ * after it (i itself when it is not a type this knows).  dates: whether DATE is Oracle's DATE
+ * here (in column definitions; a CAST to DATE is also valid PostgreSQL and stays).
+ */
+int translate_type(tx &t, int i, bool dates)
+{
+    if (!is_kind(t, i, tr_kind::word) || is_char(t, i + 1, '.'))
+        return i;
+    const bool args = is_char(t, i + 1, '(') && t.match[i + 1] > i;
+    const int after = args ? t.match[i + 1] + 1 : i + 1;
+    const char *type = copy_span(t, tstart(t, i), tend(t, i));
+
+    auto simple = [&](const char *to, bool drop_args) {
+        replace(t, tstart(t, i), drop_args ? tend(t, after - 1) : tend(t, i), to);
+        note(t, tstart(t, i), type, tr_printf("rewritten as %s", to));
+        return drop_args ? after : i + 1;
+    };
+
+    if (is_word(t, i, "number"))
+    {
+        const int open = i + 1;
+
+        if (args && is_char(t, open + 1, '*'))
+        {
+            /* NUMBER(*) and NUMBER(*, s): the precision is Oracle's largest. */
+            replace_tok(t, open + 1, "38");
+            if (t.match[open] == open + 2)
+                replace(t, tstart(t, i), tend(t, open + 2), in_case_of(t, i, "numeric"));
+        }
+        replace_tok(t, i, in_case_of(t, i, "numeric"));
+        note(t, tstart(t, i), "NUMBER", "rewritten as numeric");
+        return after;
+    }
+    if (is_word(t, i, "varchar2") || is_word(t, i, "nvarchar2"))
+    {
+        const bool national = is_word(t, i, "nvarchar2");
+
+        replace_tok(t, i, national ? "oracle.nvarchar2" : "oracle.varchar2");
+        note(t, tstart(t, i), type, national ? "rewritten as oracle.nvarchar2" : "rewritten as oracle.varchar2");
+        if (args)
+            drop_length_unit(t, i + 1, type);
+        return after;
+    }
+    if (is_word(t, i, "varchar") || is_word(t, i, "char") || is_word(t, i, "nchar") ||
+        is_word(t, i, "character"))
+    {
+        if (args)
+            drop_length_unit(t, i + 1, type);
+        return after;
+    }
+    if (is_word(t, i, "long") && is_word(t, i + 1, "raw"))
+    {
+        replace(t, tstart(t, i), tend(t, i + 1), in_case_of(t, i, "bytea"));
+        note(t, tstart(t, i), "LONG RAW", "rewritten as bytea");
+        return i + 2;
+    }
+    if (is_word(t, i, "date"))
+        return dates ? simple("oracle.oradate", false) : i + 1;
+    if (is_word(t, i, "clob") || is_word(t, i, "nclob") || is_word(t, i, "long"))
+        return simple(in_case_of(t, i, "text"), false);
+    if (is_word(t, i, "blob") || is_word(t, i, "raw") || is_word(t, i, "long_raw"))
+        return simple(in_case_of(t, i, "bytea"), true);
+    if (is_word(t, i, "binary_float"))
+        return simple(in_case_of(t, i, "real"), false);
+    if (is_word(t, i, "binary_double"))
+        return simple(in_case_of(t, i, "double precision"), false);
+    if (is_word(t, i, "xmltype"))
+        return simple(in_case_of(t, i, "xml"), false);
+    if (is_word(t, i, "float") && args && is_kind(t, i + 2, tr_kind::number) &&
+        atoi(ttext(t, i + 2)) > 53)
+        return simple(in_case_of(t, i, "double precision"), true);
+    if (is_word(t, i, "timestamp"))
+    {
+        int k = after;
+
+        if (is_word(t, k, "with") && is_word(t, k + 1, "local") && is_word(t, k + 2, "time") &&
+            is_word(t, k + 3, "zone"))
+        {
+            replace(t, tstart(t, k + 1), tstart(t, k + 2), "");
+            note(t, tstart(t, i), "TIMESTAMP WITH LOCAL TIME ZONE", "rewritten as timestamp with time zone");
+            return k + 4;
+        }
+        return after;
+    }
+    if (is_word(t, i, "interval") && (is_word(t, i + 1, "day") || is_word(t, i + 1, "year")))
+    {
+        /* INTERVAL DAY(2) TO SECOND(6): PostgreSQL has no precision on the leading field. */
+        if (is_char(t, i + 2, '(') && t.match[i + 2] > 0)
+        {
+            replace(t, tend(t, i + 1), tend(t, t.match[i + 2]), "");
+            note(t, tstart(t, i), "INTERVAL leading field precision", "dropped");
+            return t.match[i + 2] + 1;
+        }
+        return i + 2;
+    }
+    if (is_word(t, i, "rowid") || is_word(t, i, "urowid") || is_word(t, i, "bfile"))
+        note(t, tstart(t, i), type, "left: no PostgreSQL type corresponds");
+    return i;
+}
+
+/* ---- storage and physical clauses ---- */
+
+constexpr const char *PHYSICAL_WITH_VALUE[] = {
+    "pctfree", "pctused", "initrans", "maxtrans", "tablespace", "pctversion", "freelists", nullptr,
+};
+constexpr const char *PHYSICAL_ALONE[] = {
+    "logging", "nologging", "nocompress", "cache", "nocache", "noparallel", "monitoring",
+    "nomonitoring", "rowdependencies", "norowdependencies", "compute", "online", "noreverse",
+    "visible", nullptr,
+};
+
+/*
+ * A storage or physical clause at i: returns the index of its last token, or -1 when i starts
+ * none.  TABLESPACE goes too: Oracle's tablespaces are not PostgreSQL's.
+ */
+int physical_clause_end(const tx &t, int i)
+{
+    if (is_any_word(t, i, PHYSICAL_WITH_VALUE) && in(t, i + 1) && !is_char(t, i + 1, ';'))
+        return i + 1;
+    if (is_word(t, i, "compute") && is_word(t, i + 1, "statistics"))
+        return i + 1;
+    if (is_any_word(t, i, PHYSICAL_ALONE))
+        return i;
+    if (is_word(t, i, "storage") && is_char(t, i + 1, '(') && t.match[i + 1] > 0)
+        return t.match[i + 1];
+    if (is_word(t, i, "compress"))
+    {
+        if (is_kind(t, i + 1, tr_kind::number) || is_word(t, i + 1, "basic"))
+            return i + 1;
+        if (is_word(t, i + 1, "for"))
+            return i + 3;
+        return i;
+    }
+    if (is_word(t, i, "parallel"))
+        return is_kind(t, i + 1, tr_kind::number) ? i + 1 : i;
+    if (is_word(t, i, "organization") && (is_word(t, i + 1, "index") || is_word(t, i + 1, "heap")))
+        return i + 1;
+    if (is_word(t, i, "segment") && is_word(t, i + 1, "creation"))
+        return i + 2;
+    if ((is_word(t, i, "enable") || is_word(t, i, "disable")) && is_word(t, i + 1, "row") &&
+        is_word(t, i + 1 + 1, "movement"))
+        return i + 2;
+    if (is_word(t, i, "lob") && is_char(t, i + 1, '(') && t.match[i + 1] > 0 &&
+        is_word(t, t.match[i + 1] + 1, "store") && is_word(t, t.match[i + 1] + 2, "as"))
+    {
+        int k = t.match[i + 1] + 3;
+
+        if (is_word(t, k, "securefile") || is_word(t, k, "basicfile"))
+            k++;
+        if (is_name(t, k) && !is_char(t, k + 1, '('))
+            return k;
+        if (is_name(t, k))
+            k++;
+        if (is_char(t, k, '(') && t.match[k] > 0)
+            return t.match[k];
+        return k - 1;
+    }
+    return -1;
+}
+
+/* Drops the run of physical clauses that starts at i; returns the index after it. */
+int drop_physical_clauses(tx &t, int i, int end)
+{
+    while (i < end)
+    {
+        int last = physical_clause_end(t, i);
+
+        if (last < 0 || last >= end)
+            break;
+        /* USING INDEX followed only by physical clauses goes with them. */
+        note(t, tstart(t, i), copy_span(t, tstart(t, i), tend(t, i)),
+             "dropped: a storage clause without PostgreSQL equivalent");
+        drop_tokens(t, i, last);
+        i = last + 1;
+    }
+    return i;
+}
+
+/* ---- constraint states ---- */
+
+/* ENABLE, DISABLE, VALIDATE, NOVALIDATE, RELY, NORELY after a constraint in a definition. */
+int translate_constraint_state(tx &t, int i, int end)
+{
+    int k = i;
+
+    while (k < end && (is_word(t, k, "enable") || is_word(t, k, "validate") || is_word(t, k, "rely") ||
+                       is_word(t, k, "norely")))
+        k++;
+    if (k > i && !is_word(t, k, "disable") && !is_word(t, k, "novalidate"))
+    {
+        note(t, tstart(t, i), "constraint state", "dropped: PostgreSQL constraints are always enabled");
+        drop_tokens(t, i, k - 1);
+        return k;
+    }
+    if (is_word(t, k, "disable") || is_word(t, k, "novalidate"))
+    {
+        note(t, tstart(t, k), "constraint state",
+             "left: a disabled or unvalidated constraint has no PostgreSQL form");
+        return k + 1;
+    }
+    if (is_word(t, k, "using") && is_word(t, k + 1, "index"))
+    {
+        int m = k + 2;
+
+        if (is_char(t, m, '(') && t.match[m] > 0)
+            return m;
+        int last = m;
+
+        while (last < end && physical_clause_end(t, last) >= 0 && physical_clause_end(t, last) < end)
+            last = physical_clause_end(t, last) + 1;
+        if (last > m)
+        {
+            note(t, tstart(t, k), "USING INDEX storage clause", "dropped: a storage clause without PostgreSQL equivalent");
+            drop_tokens(t, k, last - 1);
+            return last;
+        }
+    }
+    return k;
+}
+
+/*
+ * One column definition or table constraint in [i, end) of CREATE TABLE or ALTER TABLE ... ADD.
+ */
+void translate_table_element(tx &t, int i, int end)
+{
+    static constexpr const char *CONSTRAINT_STARTS[] = {"constraint", "primary", "foreign", "unique",
+                                                        "check", "supplemental", nullptr};
+    int k = i;
+
+    if (!is_any_word(t, i, CONSTRAINT_STARTS) && is_name(t, i))
+        k = translate_type(t, i + 1, true);
+    for (; k < end; k = next_same(t, k))
+    {
+        if (is_word(t, k, "enable") || is_word(t, k, "disable") || is_word(t, k, "validate") ||
+            is_word(t, k, "novalidate") || is_word(t, k, "rely") || is_word(t, k, "norely") ||
+            (is_word(t, k, "using") && is_word(t, k + 1, "index")))
+        {
+            int next = translate_constraint_state(t, k, end);
+
+            if (next > k)
+                k = next - 1;
+        }
+        if (is_word(t, k, "default") && is_word(t, k + 1, "on") && is_word(t, k + 2, "null"))
+        {
+            note(t, tstart(t, k), "DEFAULT ON NULL", "left: no PostgreSQL form");
+        }
+    }
+}
+
+/* The elements of a parenthesised list (open at open): each is given to the callback. */
+template <typename F>
+void each_element(tx &t, int open, F &&f)
+{
+    const int close = t.match[open];
+    int start = open + 1;
+
+    for (int k = start; k <= close; k = next_same(t, k))
+        if (k == close || is_char(t, k, ','))
+        {
+            if (k > start)
+                f(start, k);
+            start = k + 1;
+        }
+}
+
+/* ---- statements ---- */
+
+/* CREATE [GLOBAL TEMPORARY] TABLE name ( elements ) clauses; i is the token after TABLE. */
+void translate_create_table(tx &t, int create, int i, int end)
+{
+    while (i < end && (is_name(t, i) || is_char(t, i, '.')))
+        i++;
+    if (is_char(t, i, '(') && t.match[i] > 0)
+    {
+        each_element(t, i, [&](int a, int b) { translate_table_element(t, a, b); });
+        i = t.match[i] + 1;
+    }
+    for (; i < end; i = next_same(t, i))
+    {
+        int next = drop_physical_clauses(t, i, end);
+
+        if (next > i)
+        {
+            i = next - 1;
+            continue;
+        }
+        if (is_word(t, i, "partition") && is_word(t, i + 1, "by"))
+            note(t, tstart(t, i), "PARTITION BY", "left: Oracle's partitioning clauses differ from PostgreSQL's");
+        if (is_word(t, i, "as") && (is_word(t, i + 1, "select") || is_word(t, i + 1, "with") ||
+                                     is_char(t, i + 1, '(')))
+            break;
+    }
+}
+
+/*
+ * The text of [from, to) with the edits made since first applied, which are then taken back:
+ * for a clause rebuilt from its pieces.
+ */
+const char *render(tx &t, int32_t from, int32_t to, int32_t first)
+{
+    strbuf b = {};
+    int32_t pos = from;
+
+    sort_edits(t.edits.data + first, t.edits.n - first);
+    sb_add(b, "", 0);
+    for (int32_t k = first; k < t.edits.n; k++)
+    {
+        const edit &x = t.edits.data[k];
+
+        if (x.start < pos || x.end > to)
+            continue;
+        sb_add(b, t.src + pos, x.start - pos);
+        sb_adds(b, x.text);
+        pos = x.end;
+    }
+    sb_add(b, t.src + pos, to - pos);
+    t.edits.n = first;
+    return b.data;
+}
+
+/*
+ * MODIFY (a type DEFAULT x NOT NULL, b NULL) → ALTER COLUMN a TYPE type, ALTER COLUMN a SET
+ * DEFAULT x, ALTER COLUMN a SET NOT NULL, ALTER COLUMN b DROP NOT NULL.  False, and no edit,
+ * when a column change holds anything else.
+ */
+bool translate_modify(tx &t, int i, bool list, int last)
+{
+    const int32_t first_edit = t.edits.n;
+    strbuf b = {};
+    bool ok = true;
+
+    auto piece = [&](const char *name, const char *what, const char *value) {
+        sb_adds(b, b.len > 0 ? ", " : "");
+        sb_adds(b, tr_printf("%s %s %s%s%s", in_case_of(t, i, "ALTER COLUMN"), name, in_case_of(t, i, what),
+                             value ? " " : "", value ? value : ""));
+    };
+    auto column = [&](int a, int e) {
+        if (!ok || !is_name(t, a))
+        {
+            ok = false;
+            return;
+        }
+        const char *name = copy_span(t, tstart(t, a), tend(t, a));
+        int k = a + 1;
+
+        if (k < e && !is_word(t, k, "default") && !is_word(t, k, "not") && !is_word(t, k, "null"))
+        {
+            const int32_t mark = t.edits.n;
+            int after = translate_type(t, k, true);
+
+            if (after == k)
+                after = next_same(t, k);
+            while (after < e && is_char(t, after, '('))
+                after = next_same(t, after);
+            piece(name, "TYPE", render(t, tstart(t, k), tend(t, after - 1), mark));
+            k = after;
+        }
+        while (ok && k < e)
+        {
+            if (is_word(t, k, "default"))
+            {
+                int d = k + 1;
+
+                while (d < e && !is_word(t, d, "not") && !is_word(t, d, "null"))
+                    d = next_same(t, d);
+                if (d == k + 1)
+                {
+                    ok = false;
+                    return;
+                }
+                const int32_t mark = t.edits.n;
+
+                translate_tokens_of(t, k + 1, d);
+                piece(name, "SET DEFAULT", render(t, tstart(t, k + 1), tend(t, d - 1), mark));
+                k = d;
+            }
+            else if (is_word(t, k, "not") && is_word(t, k + 1, "null"))
+            {
+                piece(name, "SET NOT NULL", nullptr);
+                k += 2;
+            }
+            else if (is_word(t, k, "null"))
+            {
+                piece(name, "DROP NOT NULL", nullptr);
+                k++;
+            }
+            else
+                ok = false;
+        }
+    };
+
+    if (list)
+        each_element(t, i + 1, column);
+    else
+        column(i + 1, last + 1);
+    t.edits.n = first_edit;
+    if (!ok || b.len == 0)
+        return false;
+    replace(t, tstart(t, i), tend(t, last), b.data);
+    for (int k = i; k <= last; k++)
+        t.claimed[k] = true;
+    return true;
+}
+
+/* ALTER TABLE name ...: ADD/MODIFY lists, DROP lists, constraint states, storage clauses. */
+void translate_alter_table(tx &t, int i, int end)
+{
+    while (i < end && (is_name(t, i) || is_char(t, i, '.')))
+        i++;
+    while (i < end)
+    {
+        if (is_word(t, i, "add") && is_char(t, i + 1, '(') && t.match[i + 1] > 0 && t.match[i + 1] < end)
+        {
+            /* ADD (a t1, b t2) → ADD a t1, ADD b t2 */
+            const int open = i + 1;
+            const char *add = tr_printf(" %s", in_case_of(t, i, "ADD"));
+
+            each_element(t, open, [&](int a, int b) {
+                translate_table_element(t, a, b);
+                if (a > open + 1)
+                    insert_at(t, tend(t, a - 1), add);
+            });
+            replace_tok(t, open, "");
+            replace_tok(t, t.match[open], "");
+            note(t, tstart(t, i), "ADD ( ... )", "rewritten as one ADD per element");
+            i = t.match[open] + 1;
+            continue;
+        }
+        if (is_word(t, i, "add"))
+        {
+            int k = i + 1;
+
+            if (is_word(t, k, "column"))
+                k++;
+            int e = k;
+
+            while (e < end && !is_char(t, e, ','))
+                e = next_same(t, e);
+            translate_table_element(t, k, e);
+            i = e;
+            continue;
+        }
+        if (is_word(t, i, "modify") && !is_word(t, i + 1, "constraint") &&
+            !is_word(t, i + 1, "primary") && !is_word(t, i + 1, "partition"))
+        {
+            const bool list = is_char(t, i + 1, '(') && t.match[i + 1] > 0;
+            const int last = list ? t.match[i + 1] : end - 1;
+
+            if (translate_modify(t, i, list, last))
+                note(t, tstart(t, i), "MODIFY", "rewritten as ALTER COLUMN");
+            else
+                note(t, tstart(t, i), "MODIFY", "left: a MODIFY clause this translator does not take");
+            i = last + 1;
+            continue;
+        }
+        if (is_word(t, i, "drop") && is_char(t, i + 1, '(') && t.match[i + 1] > 0)
+        {
+            const int open = i + 1;
+            const char *drop = tr_printf(" %s", in_case_of(t, i, "DROP COLUMN"));
+
+            replace_tok(t, i, in_case_of(t, i, "DROP COLUMN"));
+            each_element(t, open, [&](int a, int b) {
+                if (a > open + 1)
+                    insert_at(t, tend(t, a - 1), drop);
+            });
+            replace_tok(t, open, "");
+            replace_tok(t, t.match[open], "");
+            note(t, tstart(t, i), "DROP ( ... )", "rewritten as one DROP COLUMN per column");
+            i = t.match[open] + 1;
+            continue;
+        }
+        if ((is_word(t, i, "enable") || is_word(t, i, "disable")) &&
+            (is_word(t, i + 1, "constraint") || is_word(t, i + 2, "constraint") ||
+             is_word(t, i + 1, "primary") || is_word(t, i + 1, "unique")))
+        {
+            const bool enable = is_word(t, i, "enable");
+            const bool validate = is_word(t, i + 1, "validate");
+
+            if (enable && (is_word(t, i + 1, "constraint") || validate) &&
+                is_word(t, i + (validate ? 2 : 1), "constraint"))
+            {
+                replace(t, tstart(t, i), tend(t, i + (validate ? 1 : 0)), in_case_of(t, i, "VALIDATE"));
+                note(t, tstart(t, i), "ENABLE CONSTRAINT", "rewritten as VALIDATE CONSTRAINT");
+            }
+            else
+                note(t, tstart(t, i), enable ? "ENABLE NOVALIDATE CONSTRAINT" : "DISABLE CONSTRAINT",
+                     "left: PostgreSQL constraints cannot be disabled or left unchecked");
+            i = next_same(t, i);
+            continue;
+        }
+        if ((is_word(t, i, "enable") || is_word(t, i, "disable")) && is_word(t, i + 1, "all") &&
+            is_word(t, i + 2, "triggers"))
+        {
+            replace(t, tstart(t, i + 1), tend(t, i + 2), in_case_of(t, i, "TRIGGER ALL"));
+            note(t, tstart(t, i), "ENABLE/DISABLE ALL TRIGGERS", "rewritten as ENABLE/DISABLE TRIGGER ALL");
+            i += 3;
+            continue;
+        }
+        int next = drop_physical_clauses(t, i, end);
+
+        i = next > i ? next : next_same(t, i);
+    }
+}
+
+/* CREATE SEQUENCE / ALTER SEQUENCE options. */
+void translate_sequence_options(tx &t, int i, int end)
+{
+    for (; i < end; i = next_same(t, i))
+    {
+        const char *written = copy_span(t, tstart(t, i), tend(t, i));
+
+        if (is_word(t, i, "nocache"))
+        {
+            replace_tok(t, i, in_case_of(t, i, "CACHE 1"));
+            note(t, tstart(t, i), written, "rewritten as CACHE 1");
+        }
+        else if (is_word(t, i, "nocycle") || is_word(t, i, "nomaxvalue") || is_word(t, i, "nominvalue"))
+        {
+            const char *to = in_case_of(t, i, tr_printf("no %s", written + 2));
+
+            replace_tok(t, i, to);
+            note(t, tstart(t, i), written, tr_printf("rewritten as %s", to));
+        }
+        else if (is_word(t, i, "order") || is_word(t, i, "noorder") || is_word(t, i, "keep") ||
+                 is_word(t, i, "nokeep") || is_word(t, i, "noscale") || is_word(t, i, "session") ||
+                 is_word(t, i, "global") || is_word(t, i, "noextend") || is_word(t, i, "noshard"))
+        {
+            drop_tokens(t, i, i);
+            note(t, tstart(t, i), written, "dropped: no PostgreSQL equivalent");
+        }
+        else if ((is_word(t, i, "maxvalue") || is_word(t, i, "minvalue")) &&
+                 (is_kind(t, i + 1, tr_kind::number) ||
+                  (is_char(t, i + 1, '-') && is_kind(t, i + 2, tr_kind::number))))
+        {
+            const int num = is_char(t, i + 1, '-') ? i + 2 : i + 1;
+
+            /* Oracle's limits go to 28 digits; PostgreSQL's are those of bigint. */
+            if (tlen(t, num) > 18)
+            {
+                const char *to = in_case_of(t, i, tr_printf("no %s", written));
+
+                replace(t, tstart(t, i), tend(t, num), to);
+                note(t, tstart(t, i), written, tr_printf("beyond bigint: rewritten as %s", to));
+                i = num;
+            }
+        }
+    }
+}
+
+/* ALTER SESSION SET parameter = value ...: the matching SET statements. */
+void translate_alter_session(tx &t, int s, int end)
+{
+    struct setting
+    {
+        const char *oracle;
+        const char *postgres;
+    };
+    static constexpr setting SETTINGS[] = {
+        {"nls_date_format", "zarvik.nls_date_format"},
+        {"nls_date_language", "zarvik.nls_date_language"},
+        {"nls_numeric_characters", "zarvik.nls_numeric_characters"},
+        {"nls_timestamp_format", "zarvik.nls_timestamp_format"},
+        {"nls_timestamp_tz_format", "zarvik.nls_timestamp_tz_format"},
+        {"nls_currency", "zarvik.nls_currency"},
+        {"nls_iso_currency", "zarvik.nls_iso_currency"},
+    };
+    if (!is_word(t, s + 2, "set"))
+    {
+        note(t, tstart(t, s), "ALTER SESSION", "left: only ALTER SESSION SET is translated");
+        return;
+    }
+    strbuf b = {};
+
+    for (int i = s + 3; i < end;)
+    {
+        if (!is_kind(t, i, tr_kind::word) || !is_op(t, i + 1, "="))
+        {
+            note(t, tstart(t, i), "ALTER SESSION SET", "left: not a parameter = value list");
+            return;
+        }
+        int v = i + 2;
+        int ve = v;
+
+        while (ve < end && !(is_kind(t, ve, tr_kind::word) && is_op(t, ve + 1, "=")))
+            ve = next_same(t, ve);
+        if (ve == v)
+        {
+            note(t, tstart(t, i), "ALTER SESSION SET", "left: a parameter without value");
+            return;
+        }
+        const char *value = copy_span(t, tstart(t, v), tend(t, ve - 1));
+        const char *set = nullptr;
+
+        for (const setting &x : SETTINGS)
+            if (is_word(t, i, x.oracle))
+                set = tr_printf("SET %s = %s", x.postgres, value);
+        if (is_word(t, i, "time_zone"))
+        {
+            const char *z = ttext(t, v);
+
+            if (ve == v + 1 && T(t, v).kind == tr_kind::string && (z[1] == '+' || z[1] == '-'))
+                /* An offset: as an interval, which counts east of Greenwich as Oracle does. */
+                set = tr_printf("SET TIME ZONE INTERVAL %s HOUR TO MINUTE", value);
+            else if (ve == v + 1 && is_word(t, v, "local"))
+                set = "SET TIME ZONE LOCAL";
+            else if (ve == v + 1 && is_word(t, v, "dbtimezone"))
+                set = "SET TIME ZONE DEFAULT";
+            else if (ve == v + 1 && T(t, v).kind == tr_kind::string)
+                set = tr_printf("SET TIME ZONE %s", value);
+        }
+        if (is_word(t, i, "current_schema") && ve == v + 1 && is_name(t, v))
+            set = tr_printf("SET search_path = %s", value);
+        if (set == nullptr)
+        {
+            note(t, tstart(t, i), copy_span(t, tstart(t, i), tend(t, i)),
+                 "left: no PostgreSQL setting corresponds");
+            return;
+        }
+        if (b.len > 0)
+            sb_adds(b, "; ");
+        sb_adds(b, set);
+        note(t, tstart(t, i), tr_printf("ALTER SESSION SET %s", copy_span(t, tstart(t, i), tend(t, i))),
+             tr_printf("rewritten as %s", set));
+        i = ve;
+    }
+    if (b.len > 0)
+        replace(t, tstart(t, s), tend(t, end - 1), b.data);
+}
+
+/* ---- queries ---- */
+
+/* The clauses of one query block, as token indexes (-1: absent). */
+struct block
+{
+    int select;
+    int end;      /* first token after the block */
+    int from;
+    int where;
+    int start_with;
+    int connect;
+    int group;
+    int having;
+    int order;
+    int limit_like; /* FETCH, OFFSET, LIMIT, FOR UPDATE */
+    bool distinct;
+    bool set_operand; /* next to UNION, INTERSECT, MINUS or EXCEPT */
+};
+
+bool is_set_operator(const tx &t, int i)
+{
+    return is_word(t, i, "union") || is_word(t, i, "intersect") || is_word(t, i, "minus") ||
+           is_word(t, i, "except");
+}
+
+block read_block(const tx &t, int select, int end)
+{
+    block b = {select, end, -1, -1, -1, -1, -1, -1, -1, -1, false, false};
+    int i = select + 1;
+
+    b.distinct = is_word(t, i, "distinct") || is_word(t, i, "unique");
+    b.set_operand = is_set_operator(t, select - 1) || (is_char(t, select - 1, '(') && is_set_operator(t, select - 2));
+    for (; i < end; i = next_same(t, i))
+    {
+        if (is_char(t, i, ')') || is_char(t, i, ';'))
+            break;
+        if (is_set_operator(t, i))
+        {
+            b.set_operand = true;
+            break;
+        }
+        if (is_word(t, i, "from") && b.from < 0)
+            b.from = i;
+        else if (is_word(t, i, "where") && b.where < 0)
+            b.where = i;
+        else if (is_word(t, i, "start") && is_word(t, i + 1, "with"))
+            b.start_with = i;
+        else if (is_word(t, i, "connect") && is_word(t, i + 1, "by"))
+            b.connect = i;
+        else if (is_word(t, i, "group") && is_word(t, i + 1, "by"))
+            b.group = i;
+        else if (is_word(t, i, "having"))
+            b.having = i;
+        else if (is_word(t, i, "order") && is_word(t, i + 1, "by"))
+            b.order = i;
+        else if ((is_word(t, i, "fetch") || is_word(t, i, "offset") || is_word(t, i, "limit") ||
+                  (is_word(t, i, "for") && is_word(t, i + 1, "update"))) && b.limit_like < 0)
+            b.limit_like = i;
+    }
+    b.end = i;
+    return b;
+}
+
+/* The first clause start after position i in the block, or the block's end. */
+int clause_end(const block &b, int i)
+{
+    int e = b.end;
+
+    for (int c : {b.from, b.where, b.start_with, b.connect, b.group, b.having, b.order, b.limit_like})
+        if (c > i && c < e)
+            e = c;
+    return e;
+}
+
+/* The top-level conjuncts of a condition in [i, e): split at AND, but not BETWEEN's AND. */
+template <typename F>
+void each_conjunct(const tx &t, int i, int e, F &&f)
+{
+    int start = i;
+    bool between = false;
+
+    for (int k = i; k < e; k = next_same(t, k))
+    {
+        if (is_word(t, k, "between"))
+            between = true;
+        else if (is_word(t, k, "and"))
+        {
+            if (between)
+                between = false;
+            else
+            {
+                f(start, k);
+                start = k + 1;
+            }
+        }
+    }
+    f(start, e);
+}
+
+bool has_word_in(const tx &t, int a, int e, const char *w)
+{
+    for (int k = a; k < e; k++)
+        if (is_word(t, k, w))
+            return true;
+    return false;
+}
+
+/* ROWNUM <= n, ROWNUM < n, ROWNUM = 1 (and mirrored): the LIMIT it stands for, or nullptr. */
+const char *rownum_limit(const tx &t, int a, int e)
+{
+    if (e - a < 3)
+        return nullptr;
+    int r, v;
+    const char *op;
+
+    if (is_word(t, a, "rownum"))
+    {
+        r = a;
+        v = a + 2;
+        op = copy_span(t, tstart(t, a + 1), tend(t, a + 1));
+    }
+    else if (is_word(t, e - 1, "rownum"))
+    {
+        r = e - 1;
+        v = a;
+        const char *o = copy_span(t, tstart(t, e - 2), tend(t, e - 2));
+
+        op = strcmp(o, ">=") == 0 ? "<=" : strcmp(o, ">") == 0 ? "<" : strcmp(o, "=") == 0 ? "=" : "";
+    }
+    else
+        return nullptr;
+    const int vs = (r == a) ? v : a;
+    const int ve = (r == a) ? e : e - 2;
+
+    if (ve <= vs || has_word_in(t, vs, ve, "rownum"))
+        return nullptr;
+    const char *value = copy_span(t, tstart(t, vs), tend(t, ve - 1));
+    const bool literal = (ve == vs + 1 && T(t, vs).kind == tr_kind::number);
+
+    if (strcmp(op, "<=") == 0)
+        return value;
+    if (strcmp(op, "<") == 0)
+        return literal && tlen(t, vs) < 10 ? tr_printf("%ld", atol(value) - 1)
+                                           : tr_printf("(%s) - 1", value);
+    if (strcmp(op, "=") == 0 && literal && strcmp(value, "1") == 0)
+        return "1";
+    return nullptr;
+}
+
+/* The token before the closing parenthesis or end of a block, where a LIMIT goes. */
+void add_limit(tx &t, int last, const char *limit)
+{
+    insert_at(t, tend(t, last), tr_printf(" LIMIT %s", limit));
+}
+
+bool block_has_aggregate(const tx &t, const block &b)
+{
+    const int e = b.from > 0 ? b.from : b.end;
+
+    for (int k = b.select + 1; k < e; k++)
+        if (is_any_word(t, k, AGGREGATES) && is_char(t, k + 1, '('))
+            return true;
+    return false;
+}
+
+/* ROWNUM in one query block. */
+void translate_rownum(tx &t, const block &b)
+{
+    bool any = false;
+
+    for (int k = b.select; k < b.end; k++)
+        if (is_word(t, k, "rownum") && !is_char(t, k - 1, '.'))
+            any = true;
+    if (!any)
+        return;
+    /* In the select list: the row's number in the result before ordering. */
+    const int list_end = b.from > 0 ? b.from : b.end;
+
+    for (int k = b.select + 1; k < list_end; k = next_same(t, k))
+        if (is_word(t, k, "rownum") && !is_char(t, k - 1, '.') && b.group < 0 && !b.distinct)
+        {
+            replace_tok(t, k, "row_number() OVER ()");
+            note(t, tstart(t, k), "ROWNUM", "rewritten as row_number() OVER ()");
+        }
+    /* In the WHERE clause: a row limit. */
+    if (b.where > 0)
+    {
+        const int we = clause_end(b, b.where);
+        int conjuncts = 0, found_a = -1, found_e = -1;
+        const char *limit = nullptr;
+
+        each_conjunct(t, b.where + 1, we, [&](int a, int e) {
+            conjuncts++;
+            const char *l = rownum_limit(t, a, e);
+
+            if (l != nullptr && limit == nullptr)
+            {
+                limit = l;
+                found_a = a;
+                found_e = e;
+            }
+        });
+        const char *why = nullptr;
+
+        if (limit == nullptr)
+            why = "left: only ROWNUM <= n, < n and = 1 among the AND-ed conditions become a LIMIT";
+        else if (b.order > 0 || b.group > 0 || b.having > 0 || b.distinct || b.connect > 0 ||
+                 b.limit_like > 0 || block_has_aggregate(t, b))
+            why = "left: the ROWNUM limit applies before ORDER BY, GROUP BY, DISTINCT or aggregates";
+        else if (b.set_operand)
+            why = "left: a ROWNUM limit on one query of a set operation";
+        if (why != nullptr)
+        {
+            note(t, tstart(t, b.where), "ROWNUM", why);
+            return;
+        }
+        /* The condition goes: with its AND, or with the WHERE when it is the only one. */
+        if (conjuncts == 1)
+            drop_tokens(t, b.where, we - 1);
+        else if (found_a == b.where + 1)
+            drop_tokens(t, found_a, found_e);
+        else
+            drop_tokens(t, found_a - 1, found_e - 1);
+        /* The top-n idiom: the only condition over one ordered subquery limits that subquery. */
+        const int f = b.from + 1;
+
+        if (conjuncts == 1 && is_char(t, f, '(') && t.match[f] > 0 && is_word(t, f + 1, "select") &&
+            (t.match[f] + 1 == b.where || t.match[f] + 2 == b.where ||
+             (is_word(t, t.match[f] + 1, "as") && t.match[f] + 3 == b.where)))
+        {
+            block inner = read_block(t, f + 1, t.match[f]);
+
+            if (inner.order > 0 && inner.limit_like < 0 && !inner.set_operand)
+            {
+                add_limit(t, t.match[f] - 1, limit);
+                note(t, tstart(t, b.where), "ROWNUM", "rewritten as a LIMIT on the ordered subquery");
+                return;
+            }
+        }
+        add_limit(t, b.end - 1, limit);
+        note(t, tstart(t, b.where), "ROWNUM", "rewritten as LIMIT");
+    }
+    for (int k = list_end; k < b.end; k++)
+        if (is_word(t, k, "rownum") && !is_char(t, k - 1, '.') && (b.where < 0 || k < b.where ||
+                                                                   k >= clause_end(b, b.where)))
+            note(t, tstart(t, k), "ROWNUM", "left: a ROWNUM use without PostgreSQL form");
+}
+
+/* A subquery in FROM without alias: PostgreSQL before 16 needs one. */
+void alias_subqueries(tx &t, const block &b)
+{
+    if (b.from < 0)
+        return;
+    const int e = clause_end(b, b.from);
+
+    for (int k = b.from + 1; k < e; k = next_same(t, k))
+    {
+        if (!is_char(t, k, '(') || t.match[k] < 0 || !(is_word(t, k + 1, "select") || is_word(t, k + 1, "with")))
+            continue;
+        if (!(is_char(t, k - 1, ',') || k - 1 == b.from || is_word(t, k - 1, "join")))
+            continue;
+        const int after = t.match[k] + 1;
+
+        if (after >= e || is_char(t, after, ',') || is_word(t, after, "join") || is_word(t, after, "left") ||
+            is_word(t, after, "right") || is_word(t, after, "inner") || is_word(t, after, "full") ||
+            is_word(t, after, "cross") || is_word(t, after, "natural") || is_word(t, after, "on") ||
+            is_word(t, after, "where"))
+        {
+            t.subqueries++;
+            insert_at(t, tend(t, t.match[k]), tr_printf(" zk_sub%d", t.subqueries));
+            note(t, tend(t, t.match[k]), "subquery without alias", tr_printf("named zk_sub%d", t.subqueries));
+        }
+    }
+}
+
+/* Whether a (+) follows name.column at i: the tokens ( + ). */
+bool is_outer_mark(const tx &t, int i)
+{
+    return is_char(t, i, '(') && is_char(t, i + 1, '+') && is_char(t, i + 2, ')');
+}
+
+/* Query blocks of a statement: ROWNUM, subquery aliases, the constructs only reported. */
+void translate_queries(tx &t, int s, int end)
+{
+    for (int k = s; k < end; k++)
+    {
+        if (!is_word(t, k, "select"))
+            continue;
+        block b = read_block(t, k, end);
+
+        translate_rownum(t, b);
+        alias_subqueries(t, b);
+        if (b.connect > 0 || b.start_with > 0)
+            note(t, tstart(t, b.connect > 0 ? b.connect : b.start_with), "CONNECT BY",
+                 "left: hierarchical queries are not translated yet");
+        else
+            for (int m = b.select; m < b.end; m++)
+                if (is_word(t, m, "level") && !is_char(t, m - 1, '.') && !is_char(t, m + 1, '.') &&
+                    !is_char(t, m + 1, '('))
+                    note(t, tstart(t, m), "LEVEL", "refused: LEVEL outside a hierarchical query");
+        if (b.where > 0)
+            for (int m = b.where; m < clause_end(b, b.where); m++)
+                if (is_outer_mark(t, m))
+                {
+                    note(t, tstart(t, m), "(+) outer join", "left: outer-join marks are not translated yet");
+                    break;
+                }
+    }
+    for (int k = s; k < end; k++)
+        if (is_word(t, k, "percent") && is_word(t, k + 1, "rows"))
+            note(t, tstart(t, k), "FETCH ... PERCENT", "left: PostgreSQL has no percentage row limit");
+}
+
+/* The constructs that stand alone, anywhere in a statement. */
+void translate_tokens_of(tx &t, int s, int end)
+{
+    for (int i = s; i < end; i++)
+    {
+        if (t.claimed[i])
+            continue;
+        if (is_kind(t, i, tr_kind::string))
+        {
+            translate_q_literal(t, i);
+            continue;
+        }
+        if (is_kind(t, i, tr_kind::number))
+        {
+            translate_float_literal(t, i);
+            continue;
+        }
+        if (!is_kind(t, i, tr_kind::word))
+            continue;
+        translate_niladic(t, i);
+        translate_sequence_call(t, i);
+        translate_minus(t, i);
+        translate_listagg(t, i);
+    }
+}
+
+/* CAST(x AS type) with an Oracle type. */
+void translate_casts(tx &t, int s, int end)
+{
+    for (int i = s; i < end; i++)
+        if (is_word(t, i, "cast") && is_char(t, i + 1, '(') && t.match[i + 1] > 0)
+        {
+            const int close = t.match[i + 1];
+            int k = i + 2;
+
+            while (k < close && !is_word(t, k, "as"))
+                k = next_same(t, k);
+            if (k + 1 < close)
+                translate_type(t, k + 1, false);
+        }
+}
+
+/* A PL/SQL unit starts at s: CREATE PROCEDURE/FUNCTION/TRIGGER/PACKAGE/TYPE BODY, DECLARE, BEGIN. */
+bool is_plsql_unit(const tx &t, int s, int end)
+{
+    int i = s;
+
+    if (is_word(t, i, "begin"))
+        return !(is_char(t, i + 1, ';') || !in(t, i + 1) || is_word(t, i + 1, "work") ||
+                 is_word(t, i + 1, "transaction") || is_word(t, i + 1, "isolation") ||
+                 is_word(t, i + 1, "read") || is_word(t, i + 1, "not") || is_word(t, i + 1, "deferrable"));
+    if (is_word(t, i, "declare"))
+    {
+        /* PostgreSQL's DECLARE name ... CURSOR FOR */
+        for (int k = i + 2; k < end && k < i + 8 && !is_char(t, k, ';'); k++)
+            if (is_word(t, k, "cursor"))
+                return false;
+        return true;
+    }
+    if (!is_word(t, i, "create"))
+        return false;
+    i++;
+    if (is_word(t, i, "or") && is_word(t, i + 1, "replace"))
+        i += 2;
+    if (is_word(t, i, "editionable") || is_word(t, i, "noneditionable"))
+        i++;
+    if (is_word(t, i, "package") || is_word(t, i, "library"))
+        return true;
+    if (is_word(t, i, "type"))
+    {
+        if (is_word(t, i + 1, "body"))
+            return true;
+        for (int k = i + 1; k < end && k < i + 8; k++)
+            if ((is_word(t, k, "as") || is_word(t, k, "is")) &&
+                (is_word(t, k + 1, "object") || is_word(t, k + 1, "table") || is_word(t, k + 1, "varray") ||
+                 is_word(t, k + 1, "varying")))
+                return true;
+        return false;
+    }
+    if (!(is_word(t, i, "procedure") || is_word(t, i, "function") || is_word(t, i, "trigger")))
+        return false;
+    /*
+     * PostgreSQL's own: a body written as a string constant, or a trigger that executes a
+     * function.
+     */
+    for (int k = i + 1; k < t.nsig && !is_char(t, k, ';'); k++)
+    {
+        if ((is_word(t, k, "as") || is_word(t, k, "is")) && is_kind(t, k + 1, tr_kind::string))
+            return false;
+        if (is_word(t, k, "execute") && (is_word(t, k + 1, "function") || is_word(t, k + 1, "procedure")))
+            return false;
+        if (is_word(t, k, "begin") && is_word(t, k + 1, "atomic"))
+            return false;
+        if (is_word(t, k, "returns") || is_word(t, k, "language"))
+            return false;
+    }
+    return true;
+}
+
+/* A slash alone on its line: the end of a PL/SQL unit in a script. */
+bool is_slash_line(const tx &t, int i)
+{
+    if (!is_char(t, i, '/'))
+        return false;
+    const int r = t.sig[i];
+    const bool line_before = r == 0 || (t.tok[r - 1].kind == tr_kind::space &&
+                                        memchr(t.src + t.tok[r - 1].start, '\n',
+                                               t.tok[r - 1].end - t.tok[r - 1].start) != nullptr);
+    const bool line_after = r + 1 >= t.ntok ||
+                            (t.tok[r + 1].kind == tr_kind::space &&
+                             memchr(t.src + t.tok[r + 1].start, '\n', t.tok[r + 1].end - t.tok[r + 1].start) != nullptr);
+    return line_before && line_after;
+}
+
+void translate_statement(tx &t, int s, int end)
+{
+    if (s >= end)
+        return;
+    if (is_word(t, s, "delete") && !is_word(t, s + 1, "from") && is_name(t, s + 1))
+    {
+        insert_at(t, tstart(t, s + 1), tr_printf("%s ", in_case_of(t, s, "FROM")));
+        note(t, tstart(t, s), "DELETE without FROM", "FROM added");
+    }
+    if (is_word(t, s, "alter") && is_word(t, s + 1, "session"))
+    {
+        translate_alter_session(t, s, end);
+        return;
+    }
+    int i = s + 1;
+
+    if (is_word(t, s, "create"))
+    {
+        if (is_word(t, i, "or") && is_word(t, i + 1, "replace"))
+            i += 2;
+        if (is_word(t, i, "global") && is_word(t, i + 1, "temporary"))
+        {
+            note(t, tstart(t, i), "GLOBAL TEMPORARY TABLE",
+                 "kept: a PostgreSQL temporary table, whose definition lasts the session");
+            i += 2;
+        }
+        if (is_word(t, i, "force") || is_word(t, i, "noforce"))
+        {
+            note(t, tstart(t, i), copy_span(t, tstart(t, i), tend(t, i)), "dropped: views are checked when created");
+            drop_tokens(t, i, i);
+            i++;
+        }
+        if (is_word(t, i, "table"))
+            translate_create_table(t, s, i + 1, end);
+        else if (is_word(t, i, "sequence"))
+            translate_sequence_options(t, i + 1, end);
+        else if (is_word(t, i, "view") || is_word(t, i, "materialized"))
+        {
+            for (int k = i; k < end; k++)
+                if (is_word(t, k, "with") && is_word(t, k + 1, "read") && is_word(t, k + 2, "only"))
+                {
+                    int last = k + 2;
+
+                    if (is_word(t, last + 1, "constraint") && is_name(t, last + 2))
+                        last += 2;
+                    drop_tokens(t, k, last);
+                    note(t, tstart(t, k), "WITH READ ONLY",
+                         "dropped: revoke INSERT, UPDATE and DELETE on the view to keep it read-only");
+                }
+                else if (is_word(t, k, "check") && is_word(t, k + 1, "option") &&
+                         is_word(t, k + 2, "constraint") && is_name(t, k + 3))
+                {
+                    drop_tokens(t, k + 2, k + 3);
+                    note(t, tstart(t, k + 2), "WITH CHECK OPTION CONSTRAINT", "constraint name dropped");
+                }
+        }
+        else if (is_word(t, i, "index") || is_word(t, i, "unique") || is_word(t, i, "bitmap"))
+        {
+            if (is_word(t, i, "bitmap"))
+            {
+                note(t, tstart(t, i), "BITMAP INDEX", "dropped BITMAP: a B-tree index");
+                drop_tokens(t, i, i);
+            }
+            for (int k = i; k < end; k = next_same(t, k))
+            {
+                int next = drop_physical_clauses(t, k, end);
+
+                if (next > k)
+                    k = next - 1;
+            }
+        }
+    }
+    else if (is_word(t, s, "alter") && is_word(t, i, "table"))
+        translate_alter_table(t, i + 1, end);
+    else if (is_word(t, s, "alter") && is_word(t, i, "sequence"))
+        translate_sequence_options(t, i + 1, end);
+    translate_casts(t, s, end);
+    translate_queries(t, s, end);
+    translate_tokens_of(t, s, end);
+}
+
+/* Pairs the parentheses of the whole text. */
+void match_parens(tx &t)
+{
+    t.match = static_cast<int32_t *>(tr_alloc(sizeof(int32_t) * (t.nsig + 1)));
+    int32_t *stack = static_cast<int32_t *>(tr_alloc(sizeof(int32_t) * (t.nsig + 1)));
+    int depth = 0;
+
+    for (int i = 0; i < t.nsig; i++)
+    {
+        t.match[i] = -1;
+        if (is_char(t, i, '('))
+            stack[depth++] = i;
+        else if (is_char(t, i, ')') && depth > 0)
+        {
+            const int open = stack[--depth];
+
+            t.match[open] = i;
+            t.match[i] = open;
+        }
+    }
+}
+
+/* The statements: at top-level semicolons; a PL/SQL unit to a slash line or the end. */
+void translate_all(tx &t)
+{
+    int s = 0;
+
+    while (s < t.nsig)
+    {
+        tr_check_interrupts();
+        if (is_char(t, s, ';') || is_slash_line(t, s))
+        {
+            s++;
+            continue;
+        }
+        int e = s;
+
+        if (is_plsql_unit(t, s, t.nsig))
+        {
+            while (e < t.nsig && !is_slash_line(t, e))
+                e++;
+            note(t, tstart(t, s), "PL/SQL unit", "left: PL/SQL units are not translated yet");
+            s = e;
+            continue;
+        }
+        while (e < t.nsig && !is_char(t, e, ';') && !is_slash_line(t, e))
+            e = next_same(t, e);
+        if (e > t.nsig)
+            e = t.nsig;
+        translate_statement(t, s, e);
+        s = e;
+    }
+}
+
+/* Applies the edits in the order of their positions; one overlapping an earlier edit is skipped. */
+void apply_edits(tx &t, size_t len, tr_result *result)
+{
+    sort_edits(t.edits.data, t.edits.n);
+    strbuf out = {};
+    int32_t pos = 0;
+
+    sb_reserve(out, len + 16);
+    for (int k = 0; k < t.edits.n; k++)
+    {
+        const edit &x = t.edits.data[k];
+
+        if (x.start < pos)
+            continue;
+        sb_add(out, t.src + pos, x.start - pos);
+        sb_adds(out, x.text);
+        pos = x.end;
+    }
+    sb_add(out, t.src + pos, len - pos);
+    result->text = out.data;
+    result->len = out.len;
+    merge_sort(t.notes.data, t.notes.n, [](const tr_note &a, const tr_note &b) { return a.pos < b.pos; });
+    result->notes = t.notes.data;
+    result->nnotes = t.notes.n;
+}
+
+} /* namespace */
+
+void translate_tokens(const char *src, size_t len, const tr_token *tokens, int32_t ntokens,
+                      tr_result *result)
+{
+    tx t = {};
+
+    t.src = src;
+    t.tok = tokens;
+    t.ntok = ntokens;
+    t.sig = static_cast<int32_t *>(tr_alloc(sizeof(int32_t) * (ntokens + 1)));
+    for (int32_t r = 0; r < ntokens; r++)
+        if (tokens[r].kind != tr_kind::space && tokens[r].kind != tr_kind::comment)
+            t.sig[t.nsig++] = r;
+    t.claimed = static_cast<bool *>(tr_alloc(t.nsig + 1));
+    memset(t.claimed, 0, t.nsig + 1);
+    match_parens(t);
+    translate_all(t);
+    apply_edits(t, len, result);
+}
