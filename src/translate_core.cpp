@@ -115,6 +115,7 @@ struct tx
     array<tr_note> notes;
     int32_t subqueries; /* aliases given to subqueries so far */
     bool *claimed;      /* per significant token: inside a clause rebuilt as a whole */
+    bool *in_query;     /* per significant token: inside a query block's clauses */
 };
 
 void translate_tokens_of(tx &t, int s, int end);
@@ -321,6 +322,14 @@ void drop_tokens(tx &t, int a, int b)
     }
     if (run_start >= 0)
         replace(t, run_start, t.tok[t.sig[b]].end, "");
+}
+
+bool has_word_in(const tx &t, int a, int e, const char *w)
+{
+    for (int k = a; k < e; k++)
+        if (is_word(t, k, w))
+            return true;
+    return false;
 }
 
 /* ---- niladic functions, sequences, literals and other single constructs ---- */
@@ -725,10 +734,23 @@ int drop_physical_clauses(tx &t, int i, int end)
 
 /* ---- constraint states ---- */
 
-/* ENABLE, DISABLE, VALIDATE, NOVALIDATE, RELY, NORELY after a constraint in a definition. */
-int translate_constraint_state(tx &t, int i, int end)
+/*
+ * ENABLE, DISABLE, VALIDATE, NOVALIDATE, RELY, NORELY after a constraint in a definition.
+ * not_valid: a check or foreign key added to a table, which ENABLE NOVALIDATE leaves unchecked
+ * on the rows there as PostgreSQL's NOT VALID does.
+ */
+int translate_constraint_state(tx &t, int i, int end, bool not_valid)
 {
     int k = i;
+
+    if (not_valid && (is_word(t, i, "novalidate") || (is_word(t, i, "enable") && is_word(t, i + 1, "novalidate"))))
+    {
+        const int last = is_word(t, i, "novalidate") ? i : i + 1;
+
+        replace(t, tstart(t, i), tend(t, last), in_case_of(t, i, "NOT VALID"));
+        note(t, tstart(t, i), "ENABLE NOVALIDATE", "rewritten as NOT VALID");
+        return last + 1;
+    }
 
     while (k < end && (is_word(t, k, "enable") || is_word(t, k, "validate") || is_word(t, k, "rely") ||
                        is_word(t, k, "norely")))
@@ -768,7 +790,7 @@ int translate_constraint_state(tx &t, int i, int end)
 /*
  * One column definition or table constraint in [i, end) of CREATE TABLE or ALTER TABLE ... ADD.
  */
-void translate_table_element(tx &t, int i, int end)
+void translate_table_element(tx &t, int i, int end, bool added)
 {
     static constexpr const char *CONSTRAINT_STARTS[] = {"constraint", "primary", "foreign", "unique",
                                                         "check", "supplemental", nullptr};
@@ -782,7 +804,8 @@ void translate_table_element(tx &t, int i, int end)
             is_word(t, k, "novalidate") || is_word(t, k, "rely") || is_word(t, k, "norely") ||
             (is_word(t, k, "using") && is_word(t, k + 1, "index")))
         {
-            int next = translate_constraint_state(t, k, end);
+            const bool check_or_reference = has_word_in(t, i, k, "check") || has_word_in(t, i, k, "references");
+            int next = translate_constraint_state(t, k, end, added && check_or_reference);
 
             if (next > k)
                 k = next - 1;
@@ -812,14 +835,24 @@ void each_element(tx &t, int open, F &&f)
 
 /* ---- statements ---- */
 
+/* The token after the (possibly qualified) name at i. */
+int skip_qualified_name(const tx &t, int i)
+{
+    if (!is_name(t, i))
+        return i;
+    i++;
+    while (is_char(t, i, '.') && is_name(t, i + 1))
+        i += 2;
+    return i;
+}
+
 /* CREATE [GLOBAL TEMPORARY] TABLE name ( elements ) clauses; i is the token after TABLE. */
 void translate_create_table(tx &t, int create, int i, int end)
 {
-    while (i < end && (is_name(t, i) || is_char(t, i, '.')))
-        i++;
+    i = skip_qualified_name(t, i);
     if (is_char(t, i, '(') && t.match[i] > 0)
     {
-        each_element(t, i, [&](int a, int b) { translate_table_element(t, a, b); });
+        each_element(t, i, [&](int a, int b) { translate_table_element(t, a, b, false); });
         i = t.match[i] + 1;
     }
     for (; i < end; i = next_same(t, i))
@@ -952,8 +985,7 @@ bool translate_modify(tx &t, int i, bool list, int last)
 /* ALTER TABLE name ...: ADD/MODIFY lists, DROP lists, constraint states, storage clauses. */
 void translate_alter_table(tx &t, int i, int end)
 {
-    while (i < end && (is_name(t, i) || is_char(t, i, '.')))
-        i++;
+    i = skip_qualified_name(t, i);
     while (i < end)
     {
         if (is_word(t, i, "add") && is_char(t, i + 1, '(') && t.match[i + 1] > 0 && t.match[i + 1] < end)
@@ -963,7 +995,7 @@ void translate_alter_table(tx &t, int i, int end)
             const char *add = tr_printf(" %s", in_case_of(t, i, "ADD"));
 
             each_element(t, open, [&](int a, int b) {
-                translate_table_element(t, a, b);
+                translate_table_element(t, a, b, true);
                 if (a > open + 1)
                     insert_at(t, tend(t, a - 1), add);
             });
@@ -983,7 +1015,7 @@ void translate_alter_table(tx &t, int i, int end)
 
             while (e < end && !is_char(t, e, ','))
                 e = next_same(t, e);
-            translate_table_element(t, k, e);
+            translate_table_element(t, k, e, true);
             i = e;
             continue;
         }
@@ -1273,13 +1305,6 @@ void each_conjunct(const tx &t, int i, int e, F &&f)
     f(start, e);
 }
 
-bool has_word_in(const tx &t, int a, int e, const char *w)
-{
-    for (int k = a; k < e; k++)
-        if (is_word(t, k, w))
-            return true;
-    return false;
-}
 
 /* ROWNUM <= n, ROWNUM < n, ROWNUM = 1 (and mirrored): the LIMIT it stands for, or nullptr. */
 const char *rownum_limit(const tx &t, int a, int e)
@@ -1464,6 +1489,8 @@ void translate_queries(tx &t, int s, int end)
             continue;
         block b = read_block(t, k, end);
 
+        for (int m = b.select; m < b.end; m++)
+            t.in_query[m] = true;
         translate_rownum(t, b);
         alias_subqueries(t, b);
         if (b.connect > 0 || b.start_with > 0)
@@ -1482,6 +1509,9 @@ void translate_queries(tx &t, int s, int end)
                     break;
                 }
     }
+    for (int k = s; k < end; k++)
+        if (is_word(t, k, "rownum") && !t.in_query[k] && !is_char(t, k - 1, '.'))
+            note(t, tstart(t, k), "ROWNUM", "left: ROWNUM outside a query has no PostgreSQL form");
     for (int k = s; k < end; k++)
         if (is_word(t, k, "percent") && is_word(t, k + 1, "rows"))
             note(t, tstart(t, k), "FETCH ... PERCENT", "left: PostgreSQL has no percentage row limit");
@@ -1778,6 +1808,8 @@ void translate_tokens(const char *src, size_t len, const tr_token *tokens, int32
             t.sig[t.nsig++] = r;
     t.claimed = static_cast<bool *>(tr_alloc(t.nsig + 1));
     memset(t.claimed, 0, t.nsig + 1);
+    t.in_query = static_cast<bool *>(tr_alloc(t.nsig + 1));
+    memset(t.in_query, 0, t.nsig + 1);
     match_parens(t);
     translate_all(t);
     apply_edits(t, len, result);

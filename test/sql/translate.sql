@@ -1,0 +1,195 @@
+-- The Oracle SQL translator: Oracle statements and their translations, each run on a small HR
+-- fixture with the result Oracle documents; the report; PostgreSQL SQL left alone.
+\set ECHO none
+\set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
+\i :helpers
+\set ECHO all
+SET search_path = public, oracle;
+SET timezone = 'UTC';
+
+-- HR-like fixture: department 30 of Oracle's sample schema, its manager's chain, one
+-- department without employees.
+CREATE TABLE departments (department_id int PRIMARY KEY, department_name text, manager_id int);
+CREATE TABLE employees (employee_id int PRIMARY KEY, last_name text, job_id text,
+                        manager_id int, department_id int, salary numeric, hire_date date);
+INSERT INTO departments VALUES (10, 'Administration', 200), (30, 'Purchasing', 114),
+    (90, 'Executive', 100), (270, 'Payroll', NULL);
+INSERT INTO employees VALUES
+    (100, 'King', 'AD_PRES', NULL, 90, 24000, '2003-06-17'),
+    (101, 'Kochhar', 'AD_VP', 100, 90, 17000, '2005-09-21'),
+    (114, 'Raphaely', 'PU_MAN', 100, 30, 11000, '2002-12-07'),
+    (115, 'Khoo', 'PU_CLERK', 114, 30, 3100, '2003-05-18'),
+    (116, 'Baida', 'PU_CLERK', 114, 30, 2900, '2005-12-24'),
+    (117, 'Tobias', 'PU_CLERK', 114, 30, 2800, '2005-07-24'),
+    (118, 'Himuro', 'PU_CLERK', 114, 30, 2600, '2006-11-15'),
+    (119, 'Colmenares', 'PU_CLERK', 114, 30, 2500, '2007-08-10'),
+    (200, 'Whalen', 'AD_ASST', 101, 10, 4400, '2003-09-17');
+
+-- The rows of a query as one text, in the query's order.
+CREATE FUNCTION pg_temp.rows_of(query text) RETURNS text LANGUAGE plpgsql AS $$
+DECLARE
+    result text;
+BEGIN
+    EXECUTE 'SELECT string_agg(r::text, '' | '') FROM (' || query || ') r' INTO result;
+    RETURN result;
+END $$;
+
+-- Queries: the translation, and its rows against what Oracle's documentation shows.
+CREATE TABLE queries (id int, oracle text, documented text);
+INSERT INTO queries VALUES
+(1, $q$SELECT LISTAGG(last_name, '; ') WITHIN GROUP (ORDER BY hire_date, last_name) "Emp_list",
+       TO_CHAR(MIN(hire_date), 'DD-MON-YY') "Earliest"
+  FROM employees WHERE department_id = 30$q$,
+ '("Raphaely; Khoo; Tobias; Baida; Himuro; Colmenares",07-DEC-02)'),
+(2, $q$SELECT department_id "Dept.", LISTAGG(employee_id, ',') WITHIN GROUP (ORDER BY employee_id DESC) ids
+  FROM employees GROUP BY department_id ORDER BY 1$q$,
+ '(10,200) | (30,"119,118,117,116,115,114") | (90,"101,100")'),
+(3, $q$SELECT department_id FROM departments
+MINUS
+SELECT department_id FROM employees ORDER BY 1$q$, '(270)'),
+(4, $q$SELECT * FROM (SELECT last_name, salary FROM employees ORDER BY salary DESC) WHERE ROWNUM <= 3$q$,
+ '(King,24000) | (Kochhar,17000) | (Raphaely,11000)'),
+(5, $q$SELECT ROWNUM, last_name FROM (SELECT last_name FROM employees ORDER BY last_name) WHERE ROWNUM < 3$q$,
+ '(1,Baida) | (2,Colmenares)'),
+(6, $q$SELECT count(*) FROM (SELECT employee_id FROM employees WHERE ROWNUM = 1 AND salary > 3000)$q$, '(1)'),
+(7, $q$SELECT * FROM (SELECT e.*, ROWNUM rnum FROM (SELECT last_name FROM employees ORDER BY employee_id) e
+                WHERE ROWNUM <= 4) WHERE rnum > 2$q$,
+ '(Raphaely,3) | (Khoo,4)'),
+(8, $q$SELECT q'[It's "quoted"]' a, Nq'{x}y}' b, q'!a''b!' c FROM DUAL$q$, '("It''s ""quoted""",x}y,a''''b)'),
+(9, $q$SELECT 1.5f + 2.25d AS s, pg_typeof(1.5f) t1, pg_typeof(2.5D) t2 FROM DUAL$q$, '(3.75,real,"double precision")'),
+(10, $q$SELECT SYSDATE - SYSDATE = interval '0' AS same, SESSIONTIMEZONE tz, DBTIMEZONE dbtz,
+        pg_typeof(SYSDATE) t1, pg_typeof(SYSTIMESTAMP) t2 FROM DUAL$q$,
+ '(t,UTC,GMT,"timestamp without time zone","timestamp with time zone")'),
+(11, $q$SELECT UID = (SELECT oid::int8 FROM pg_roles WHERE rolname = session_user) same_uid FROM DUAL$q$, '(t)'),
+(12, $q$SELECT CAST(salary AS NUMBER(8,2)) s, CAST(last_name AS VARCHAR2(4 CHAR)) n
+  FROM employees WHERE employee_id = 115$q$, '(3100.00,Khoo)');
+SELECT id, oracle.translate_sql(oracle) AS translation FROM queries ORDER BY id;
+SELECT id, pg_temp.rows_of(oracle.translate_sql(oracle)) IS NOT DISTINCT FROM documented AS as_documented,
+       pg_temp.rows_of(oracle.translate_sql(oracle)) AS rows
+FROM queries ORDER BY id;
+
+-- Statements run in order, each followed by a query of what it did.
+CREATE TABLE statements (id int, oracle text, probe text, documented text);
+INSERT INTO statements VALUES
+(1, $q$CREATE SEQUENCE customers_seq START WITH 1000 INCREMENT BY 1 NOCACHE NOCYCLE NOORDER
+    MAXVALUE 9999999999999999999999999999$q$,
+ $q$SELECT start_value, cache_size, cycle, max_value FROM pg_sequences WHERE sequencename = 'customers_seq'$q$,
+ '(1000,1,f,9223372036854775807)'),
+(2, $q$CREATE TABLE hr_emp (
+    employee_id NUMBER(6) CONSTRAINT hr_emp_pk PRIMARY KEY USING INDEX TABLESPACE users ENABLE,
+    last_name VARCHAR2(25 BYTE) NOT NULL,
+    nick NVARCHAR2(10),
+    code CHAR(2 CHAR),
+    salary NUMBER(8,2) DEFAULT 0,
+    ratio NUMBER,
+    rate NUMBER(*,3),
+    hired DATE DEFAULT SYSDATE,
+    changed TIMESTAMP(3) WITH LOCAL TIME ZONE,
+    notes CLOB, photo BLOB, tag RAW(16), legacy LONG,
+    f BINARY_FLOAT, d BINARY_DOUBLE, span INTERVAL DAY(3) TO SECOND(2)
+) TABLESPACE users PCTFREE 10 INITRANS 2 STORAGE (INITIAL 64K NEXT 1M MAXEXTENTS UNLIMITED) NOLOGGING$q$,
+ $q$SELECT string_agg(attname || ' ' || format_type(atttypid, atttypmod), ', ' ORDER BY attnum)
+      FROM pg_attribute WHERE attrelid = 'hr_emp'::regclass AND attnum > 0$q$, NULL),
+(3, $q$INSERT INTO hr_emp (employee_id, last_name) VALUES (customers_seq.NEXTVAL, 'Khoo')$q$,
+ $q$SELECT employee_id, last_name, hired IS NOT NULL, currval('customers_seq') FROM hr_emp$q$, '(1000,Khoo,t,1000)'),
+(4, $q$ALTER TABLE hr_emp ADD (bonus NUMBER(8,2), title VARCHAR2(30 CHAR) DEFAULT 'n/a')$q$,
+ $q$SELECT bonus, title FROM hr_emp$q$, '(,n/a)'),
+(5, $q$ALTER TABLE hr_emp MODIFY (bonus NUMBER(10,2) DEFAULT 0, title NOT NULL, last_name NULL)$q$,
+ $q$SELECT attname, format_type(atttypid, atttypmod), attnotnull FROM pg_attribute WHERE attrelid = 'hr_emp'::regclass AND attname IN ('bonus', 'last_name', 'title') ORDER BY attname$q$,
+ '(bonus,"numeric(10,2)",f) | (last_name,"varchar2(25)",f) | (title,"varchar2(30)",t)'),
+(6, $q$ALTER TABLE hr_emp ADD CONSTRAINT hr_emp_salary_ck CHECK (salary >= 0) ENABLE NOVALIDATE$q$,
+ $q$SELECT convalidated FROM pg_constraint WHERE conname = 'hr_emp_salary_ck'$q$, '(f)'),
+(7, $q$ALTER TABLE hr_emp ENABLE VALIDATE CONSTRAINT hr_emp_salary_ck$q$,
+ $q$SELECT convalidated FROM pg_constraint WHERE conname = 'hr_emp_salary_ck'$q$, '(t)'),
+(8, $q$ALTER TABLE hr_emp DROP (photo, tag)$q$,
+ $q$SELECT count(*) FROM pg_attribute WHERE attrelid = 'hr_emp'::regclass AND attname IN ('photo', 'tag') AND NOT attisdropped$q$, '(0)'),
+(9, $q$CREATE OR REPLACE FORCE VIEW hr_emp_names AS SELECT employee_id, last_name FROM hr_emp WITH READ ONLY$q$,
+ $q$SELECT * FROM hr_emp_names$q$, NULL),
+(10, $q$DELETE hr_emp WHERE last_name = 'Khoo'$q$, $q$SELECT count(*) FROM hr_emp$q$, '(0)'),
+(11, $q$ALTER SESSION SET NLS_DATE_FORMAT = 'DD-MON-YYYY HH24:MI' TIME_ZONE = '-05:00'$q$,
+ $q$SELECT current_setting('zarvik.nls_date_format'), extract(timezone_hour FROM now())$q$, '("DD-MON-YYYY HH24:MI",-5)'),
+(12, $q$ALTER SESSION SET TIME_ZONE = 'Europe/Paris' CURRENT_SCHEMA = hr$q$,
+ $q$SELECT current_setting('timezone'), current_setting('search_path')$q$, '(Europe/Paris,hr)'),
+(13, $q$ALTER SESSION SET TIME_ZONE = LOCAL$q$, $q$SELECT setting = reset_val FROM pg_settings WHERE name = 'TimeZone'$q$, '(t)'),
+(14, $q$CREATE INDEX hr_emp_name_ix ON public.hr_emp (last_name) TABLESPACE users COMPUTE STATISTICS NOLOGGING PARALLEL 4$q$,
+ $q$SELECT indexdef FROM pg_indexes WHERE indexname = 'hr_emp_name_ix'$q$, NULL);
+CREATE FUNCTION pg_temp.run_statement(stmt text, probe text) RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
+    EXECUTE oracle.translate_sql(stmt);
+    RETURN pg_temp.rows_of(probe);
+END $$;
+SELECT id, oracle.translate_sql(oracle) AS translation FROM statements ORDER BY id;
+SELECT id, (r IS NOT DISTINCT FROM documented OR documented IS NULL) AS as_documented, r AS rows
+FROM (SELECT id, documented, pg_temp.run_statement(oracle, probe) r FROM statements ORDER BY id) s;
+RESET search_path;
+SET search_path = public, oracle;
+SET timezone = 'UTC';
+
+-- What the report says, for a statement of each kind (positions count characters, from 1).
+SELECT r.* FROM oracle.translate_sql_report($q$SELECT SYSDATE, s.NEXTVAL, 'é' FROM DUAL$q$) r;
+SELECT r.* FROM oracle.translate_sql_report($q$ALTER TABLE t ADD (c NUMBER) TABLESPACE users$q$) r;
+
+-- Left as written, with the reason: constructs without a translation yet, uses of ROWNUM
+-- that have no LIMIT form, and the unknown.
+CREATE TABLE left_cases (id int, oracle text);
+INSERT INTO left_cases VALUES
+(1, $q$SELECT last_name, LEVEL FROM employees START WITH manager_id IS NULL CONNECT BY PRIOR employee_id = manager_id$q$),
+(2, $q$SELECT e.last_name, d.department_name FROM employees e, departments d WHERE e.department_id = d.department_id(+)$q$),
+(3, $q$CREATE OR REPLACE PROCEDURE raise_salary(p_id NUMBER) IS
+BEGIN
+  UPDATE employees SET salary = salary * 1.1 WHERE employee_id = p_id;
+END;$q$),
+(4, $q$SELECT count(*) FROM employees WHERE ROWNUM <= 3$q$),
+(5, $q$SELECT last_name FROM employees WHERE ROWNUM <= 3 ORDER BY last_name$q$),
+(6, $q$SELECT last_name FROM employees WHERE ROWNUM > 1 OR salary > 0$q$),
+(7, $q$UPDATE employees SET salary = ROWNUM$q$),
+(8, $q$SELECT last_name FROM employees WHERE ROWNUM = 2$q$),
+(9, $q$SELECT LISTAGG(last_name, ',') WITHIN GROUP (ORDER BY last_name) OVER (PARTITION BY department_id) FROM employees$q$),
+(10, $q$SELECT last_name FROM employees ORDER BY salary FETCH FIRST 10 PERCENT ROWS ONLY$q$),
+(11, $q$ALTER SESSION SET OPTIMIZER_MODE = FIRST_ROWS$q$),
+(12, $q$ALTER TABLE employees DISABLE CONSTRAINT emp_fk$q$),
+(13, $q$SELECT level FROM employees$q$),
+(14, $q$SELECT q'[never closed FROM dual$q$);
+SELECT c.id, oracle.translate_sql(c.oracle) = c.oracle AS unchanged, r.construct, r.action
+FROM left_cases c, oracle.translate_sql_report(c.oracle) r
+WHERE r.action NOT LIKE 'rewritten%' ORDER BY c.id, r.pos;
+
+-- Translating twice changes nothing.
+SELECT 'queries' AS kind, count(*) FILTER (WHERE t2 <> t1) AS changed_again, count(*) AS statements
+FROM (SELECT oracle.translate_sql(oracle) t1, oracle.translate_sql(oracle.translate_sql(oracle)) t2 FROM queries) q
+UNION ALL
+SELECT 'statements', count(*) FILTER (WHERE t2 <> t1), count(*)
+FROM (SELECT oracle.translate_sql(oracle) t1, oracle.translate_sql(oracle.translate_sql(oracle)) t2 FROM statements) s
+UNION ALL
+SELECT 'left', count(*) FILTER (WHERE t2 <> t1), count(*)
+FROM (SELECT oracle.translate_sql(oracle) t1, oracle.translate_sql(oracle.translate_sql(oracle)) t2 FROM left_cases) l;
+
+-- Bytes outside the rewrites are kept: literals, quoted identifiers and comments that spell
+-- the constructs, odd spacing, multibyte text, unterminated literals at the end.
+SELECT s, oracle.translate_sql(s) = s AS unchanged
+FROM (VALUES ($q$SELECT 'SYSDATE', "SYSDATE", /* SYSDATE q'[x]' */ 1 -- ROWNUM MINUS
+FROM t$q$),
+             ($q$SELECT $$ x.NEXTVAL $$, E'it\'s MINUS' FROM "DUAL"$q$),
+             ($q$SELECT 'é' || "ü" FROM t WHERE x = 'SYSDATE$q$),
+             (''), (' '), ($q$/* unterminated SYSDATE$q$)) v(s);
+SELECT oracle.translate_sql($q$SELECT  SYSDATE/*a*/,	'x' ||'y' FROM   DUAL   WHERE   ROWNUM<=2;$q$);
+
+-- NULL in, NULL out; a scanner error is the scanner's.
+SELECT oracle.translate_sql(NULL) IS NULL AS null_sql, count(*) AS null_rows FROM oracle.translate_sql_report(NULL);
+SELECT * FROM zk_error($q$SELECT oracle.translate_sql('SELECT "" FROM t')$q$);
+
+-- PostgreSQL SQL is left alone: every statement of the module suites comes back unchanged,
+-- but for the column types that Oracle's DDL shares with them (varchar2 and nvarchar2 are
+-- qualified, a DATE column is Oracle's DATE), and translating twice changes nothing.
+\set testdir `dirname "$ZARVIK_TEST_HELPERS"`
+CREATE TABLE suites AS
+    SELECT f, convert_from(pg_read_binary_file(:'testdir' || '/sql/' || f), 'UTF8') AS src
+    FROM pg_ls_dir(:'testdir' || '/sql') f WHERE f LIKE '%.sql' AND f <> 'translate.sql';
+SELECT count(*) > 25 AS suites_read,
+       count(*) FILTER (WHERE oracle.translate_sql(oracle.translate_sql(src)) <> oracle.translate_sql(src)) AS changed_again
+FROM suites;
+SELECT f, r.pos, r.construct, r.action
+FROM suites, oracle.translate_sql_report(src) r
+WHERE (r.action LIKE 'rewritten%' OR r.action LIKE 'dropped%' OR r.action LIKE '%added%')
+  AND lower(r.construct) NOT IN ('varchar2', 'nvarchar2', 'date')
+ORDER BY 1, 2;
