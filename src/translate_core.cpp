@@ -1635,6 +1635,8 @@ void translate_statement(tx &t, int s, int end)
 {
     if (s >= end)
         return;
+    /* Subquery names count per statement, so a script translates alike whole or in pieces. */
+    t.subqueries = 0;
     if (is_word(t, s, "delete") && !is_word(t, s + 1, "from") && is_name(t, s + 1))
     {
         insert_at(t, tstart(t, s + 1), tr_printf("%s ", in_case_of(t, s, "FROM")));
