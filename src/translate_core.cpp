@@ -1480,6 +1480,246 @@ bool is_outer_mark(const tx &t, int i)
     return is_char(t, i, '(') && is_char(t, i + 1, '+') && is_char(t, i + 2, ')');
 }
 
+/* ---- (+) outer joins ---- */
+
+constexpr int MAX_JOIN_ITEMS = 32;
+constexpr int MAX_CONJUNCTS = 64;
+
+/* Words of a condition that are not column names. */
+constexpr const char *CONDITION_WORDS[] = {
+    "and", "or", "not", "null", "is", "like", "between", "in", "escape", "true", "false", "case",
+    "when", "then", "else", "end", "date", "timestamp", "interval", "sysdate", "systimestamp",
+    "user", "current_date", "current_timestamp", "localtimestamp", nullptr,
+};
+
+struct join_item
+{
+    int a, e;            /* tokens [a, e) of the FROM item */
+    int name;            /* token of the name that columns are qualified with */
+    bool optional;       /* the (+) side of some condition */
+    bool placed;
+    uint64_t deps;       /* items its join conditions refer to */
+};
+
+struct conjunct
+{
+    int a, e;
+    int optional;        /* the item its (+) marks are on, or -1 */
+    uint64_t refs;       /* items it refers to */
+};
+
+/* The item whose name qualifies the column at i (the name before the dot), or -1. */
+int item_of_qualifier(const tx &t, const join_item *items, int n, int q)
+{
+    for (int k = 0; k < n; k++)
+    {
+        const int m = items[k].name;
+
+        if (tlen(t, m) == tlen(t, q) && T(t, m).kind == T(t, q).kind &&
+            (T(t, q).kind == tr_kind::qident ? memcmp(ttext(t, m), ttext(t, q), tlen(t, q)) == 0
+                                             : strncasecmp(ttext(t, m), ttext(t, q), tlen(t, q)) == 0))
+            return k;
+    }
+    return -1;
+}
+
+/*
+ * Oracle's (+) marks in the WHERE clause of a block whose FROM is a list of tables: each table
+ * marked becomes a LEFT JOIN after the tables its conditions refer to, with those conditions
+ * (constant ones on its columns too) as its ON clause; the other conditions stay in WHERE.
+ * Returns nullptr when done, or why it was left.
+ */
+const char *translate_outer_joins(tx &t, const block &b)
+{
+    if (b.from < 0 || b.connect > 0 || b.start_with > 0)
+        return "left: (+) in a query without a plain FROM list";
+    const int from_end = clause_end(b, b.from);
+    join_item items[MAX_JOIN_ITEMS];
+    int n = 0;
+
+    /* The FROM items: names with an optional alias. */
+    for (int k = b.from + 1, start = k; k <= from_end; k = next_same(t, k))
+    {
+        if (k < from_end && !is_char(t, k, ','))
+        {
+            if (is_word(t, k, "join") || is_char(t, k, '(') || is_word(t, k, "lateral"))
+                return "left: (+) with ANSI joins or subqueries in FROM (Oracle refuses the mixture with joins)";
+            continue;
+        }
+        if (n == MAX_JOIN_ITEMS || k == start)
+            return "left: a FROM list this translator does not take";
+        const int after_name = skip_qualified_name(t, start);
+
+        if (after_name == start || (after_name != k && !(after_name + 1 == k && is_name(t, after_name))))
+            return "left: a FROM list this translator does not take";
+        items[n++] = join_item{start, k, k - 1, false, false, 0};
+        start = k + 1;
+    }
+    /* The conditions, and the table each one's marks are on. */
+    const int where_end = clause_end(b, b.where);
+    conjunct conds[MAX_CONJUNCTS];
+    int nconds = 0;
+    const char *why = nullptr;
+
+    each_conjunct(t, b.where + 1, where_end, [&](int a, int e) {
+        if (why != nullptr)
+            return;
+        if (nconds == MAX_CONJUNCTS)
+        {
+            why = "left: too many conditions";
+            return;
+        }
+        conjunct c = {a, e, -1, 0};
+        bool marked = false;
+
+        for (int k = a; k < e; k++)
+        {
+            if (is_outer_mark(t, k))
+                marked = true;
+            if (is_word(t, k, "or") || is_word(t, k, "select") || is_word(t, k, "in"))
+                c.optional = -2;
+        }
+        if (marked && c.optional == -2)
+        {
+            why = "left: a (+) condition with OR, IN or a subquery (Oracle refuses them)";
+            return;
+        }
+        for (int k = a; k < e; k++)
+        {
+            if (!is_name(t, k) || is_char(t, k - 1, '.') || is_char(t, k + 1, '('))
+                continue;
+            if (is_char(t, k + 1, '.'))
+            {
+                /* a.col or s.a.col: the name just before the column's dot */
+                int q = k;
+
+                while (is_char(t, q + 1, '.') && is_name(t, q + 2) && is_char(t, q + 3, '.'))
+                    q += 2;
+                const int item = item_of_qualifier(t, items, n, q);
+                const int col_end = q + 3;
+
+                if (item < 0)
+                {
+                    if (marked)
+                        why = "left: a (+) condition names a table not in FROM";
+                    return;
+                }
+                if (is_outer_mark(t, col_end))
+                {
+                    if (c.optional >= 0 && c.optional != item)
+                    {
+                        why = "left: (+) on two tables in one condition (Oracle refuses it)";
+                        return;
+                    }
+                    c.optional = item;
+                }
+                else
+                    c.refs |= uint64_t{1} << item;
+                k = col_end - 1;
+                continue;
+            }
+            if (marked && !is_any_word(t, k, CONDITION_WORDS))
+            {
+                why = "left: a (+) condition with a column not qualified by its table";
+                return;
+            }
+        }
+        if (c.optional >= 0)
+        {
+            c.refs &= ~(uint64_t{1} << c.optional);
+            items[c.optional].optional = true;
+            items[c.optional].deps |= c.refs;
+        }
+        conds[nconds++] = c;
+    });
+    if (why != nullptr)
+        return why;
+    for (int k = 0; k < n; k++)
+        if (items[k].optional && items[k].deps == 0)
+            return "left: a (+) table joined by constant conditions only";
+    /* The new FROM: the other tables in their order, then each marked one after its tables. */
+    strbuf from = {};
+    int placed = 0;
+
+    for (int k = 0; k < n; k++)
+        if (!items[k].optional)
+        {
+            if (placed++ > 0)
+                sb_adds(from, tr_printf(" %s ", in_case_of(t, b.from, "CROSS JOIN")));
+            sb_add(from, ttext(t, items[k].a), tend(t, items[k].e - 1) - tstart(t, items[k].a));
+            items[k].placed = true;
+        }
+    if (placed == 0)
+        return "left: every table of FROM is on a (+) side";
+    uint64_t done = 0;
+
+    for (int k = 0; k < n; k++)
+        if (items[k].placed)
+            done |= uint64_t{1} << k;
+    for (bool progress = true; progress;)
+    {
+        progress = false;
+        for (int k = 0; k < n; k++)
+        {
+            if (items[k].placed || (items[k].deps & ~done) != 0)
+                continue;
+            sb_adds(from, tr_printf(" %s ", in_case_of(t, b.from, "LEFT JOIN")));
+            sb_add(from, ttext(t, items[k].a), tend(t, items[k].e - 1) - tstart(t, items[k].a));
+            sb_adds(from, tr_printf(" %s ", in_case_of(t, b.from, "ON")));
+            int written = 0;
+
+            for (int c = 0; c < nconds; c++)
+            {
+                if (conds[c].optional != k)
+                    continue;
+                const int32_t mark = t.edits.n;
+
+                translate_tokens_of(t, conds[c].a, conds[c].e);
+                for (int m = conds[c].a; m < conds[c].e; m++)
+                    if (is_outer_mark(t, m))
+                        replace(t, tend(t, m - 1), tend(t, m + 2), "");
+                if (written++ > 0)
+                    sb_adds(from, tr_printf(" %s ", in_case_of(t, b.from, "AND")));
+                sb_adds(from, render(t, tstart(t, conds[c].a), tend(t, conds[c].e - 1), mark));
+                for (int m = conds[c].a; m < conds[c].e; m++)
+                    t.claimed[m] = true;
+            }
+            items[k].placed = true;
+            done |= uint64_t{1} << k;
+            progress = true;
+        }
+    }
+    for (int k = 0; k < n; k++)
+        if (!items[k].placed)
+            return "left: (+) conditions that join tables in a circle (Oracle refuses them)";
+    /* The conditions moved to ON leave WHERE: each with the AND toward a condition that stays. */
+    int first_kept = -1;
+
+    for (int c = 0; c < nconds; c++)
+        if (conds[c].optional < 0)
+        {
+            first_kept = c;
+            break;
+        }
+    if (first_kept < 0)
+        drop_tokens(t, b.where, where_end - 1);
+    else
+        for (int c = 0; c < nconds; c++)
+        {
+            if (conds[c].optional < 0)
+                continue;
+            if (c < first_kept)
+                drop_tokens(t, conds[c].a, conds[c].e);      /* with the AND after it */
+            else
+                drop_tokens(t, conds[c].a - 1, conds[c].e - 1); /* with the AND before it */
+        }
+    replace(t, tstart(t, b.from + 1), tend(t, from_end - 1), from.data);
+    for (int k = b.from + 1; k < from_end; k++)
+        t.claimed[k] = true;
+    note(t, tstart(t, b.where), "(+) outer join", "rewritten as LEFT JOIN ... ON");
+    return nullptr;
+}
+
 /* Query blocks of a statement: ROWNUM, subquery aliases, the constructs only reported. */
 void translate_queries(tx &t, int s, int end)
 {
@@ -1505,7 +1745,10 @@ void translate_queries(tx &t, int s, int end)
             for (int m = b.where; m < clause_end(b, b.where); m++)
                 if (is_outer_mark(t, m))
                 {
-                    note(t, tstart(t, m), "(+) outer join", "left: outer-join marks are not translated yet");
+                    const char *why = translate_outer_joins(t, b);
+
+                    if (why != nullptr)
+                        note(t, tstart(t, m), "(+) outer join", why);
                     break;
                 }
     }

@@ -62,7 +62,17 @@ SELECT department_id FROM employees ORDER BY 1$q$, '(270)'),
  '(t,UTC,GMT,"timestamp without time zone","timestamp with time zone")'),
 (11, $q$SELECT UID = (SELECT oid::int8 FROM pg_roles WHERE rolname = session_user) same_uid FROM DUAL$q$, '(t)'),
 (12, $q$SELECT CAST(salary AS NUMBER(8,2)) s, CAST(last_name AS VARCHAR2(4 CHAR)) n
-  FROM employees WHERE employee_id = 115$q$, '(3100.00,Khoo)');
+  FROM employees WHERE employee_id = 115$q$, '(3100.00,Khoo)'),
+(13, $q$SELECT d.department_id, e.last_name FROM departments d, employees e
+ WHERE d.department_id = e.department_id(+) AND d.department_id IN (10, 270)
+ ORDER BY d.department_id, e.last_name$q$, '(10,Whalen) | (270,)'),
+(14, $q$SELECT d.department_name, e.last_name FROM departments d, employees e
+ WHERE e.department_id(+) = d.department_id AND e.salary(+) > 10000 ORDER BY 1, 2$q$,
+ '(Administration,) | (Executive,King) | (Executive,Kochhar) | (Payroll,) | (Purchasing,Raphaely)'),
+(15, $q$SELECT e.last_name, d.department_name, m.last_name manager FROM employees e, departments d, employees m
+ WHERE d.manager_id = m.employee_id (+) AND e.department_id = d.department_id(+)
+   AND e.employee_id IN (100, 115, 200) ORDER BY 1$q$,
+ '(Khoo,Purchasing,Raphaely) | (King,Executive,King) | (Whalen,Administration,Whalen)');
 SELECT id, oracle.translate_sql(oracle) AS translation FROM queries ORDER BY id;
 SELECT id, pg_temp.rows_of(oracle.translate_sql(oracle)) IS NOT DISTINCT FROM documented AS as_documented,
        pg_temp.rows_of(oracle.translate_sql(oracle)) AS rows
@@ -134,7 +144,7 @@ SELECT r.* FROM oracle.translate_sql_report($q$ALTER TABLE t ADD (c NUMBER) TABL
 CREATE TABLE left_cases (id int, oracle text);
 INSERT INTO left_cases VALUES
 (1, $q$SELECT last_name, LEVEL FROM employees START WITH manager_id IS NULL CONNECT BY PRIOR employee_id = manager_id$q$),
-(2, $q$SELECT e.last_name, d.department_name FROM employees e, departments d WHERE e.department_id = d.department_id(+)$q$),
+(2, $q$SELECT e.last_name, d.department_name FROM employees e, departments d WHERE e.department_id = d.department_id(+) OR e.salary > 0$q$),
 (3, $q$CREATE OR REPLACE PROCEDURE raise_salary(p_id NUMBER) IS
 BEGIN
   UPDATE employees SET salary = salary * 1.1 WHERE employee_id = p_id;
@@ -149,7 +159,9 @@ END;$q$),
 (11, $q$ALTER SESSION SET OPTIMIZER_MODE = FIRST_ROWS$q$),
 (12, $q$ALTER TABLE employees DISABLE CONSTRAINT emp_fk$q$),
 (13, $q$SELECT level FROM employees$q$),
-(14, $q$SELECT q'[never closed FROM dual$q$);
+(14, $q$SELECT q'[never closed FROM dual$q$),
+(15, $q$SELECT * FROM employees e, departments d WHERE e.department_id(+) = d.department_id(+)$q$),
+(16, $q$SELECT * FROM employees e JOIN departments d ON e.department_id = d.department_id, jobs j WHERE j.job_id(+) = e.job_id$q$);
 SELECT c.id, oracle.translate_sql(c.oracle) = c.oracle AS unchanged, r.construct, r.action
 FROM left_cases c, oracle.translate_sql_report(c.oracle) r
 WHERE r.action NOT LIKE 'rewritten%' ORDER BY c.id, r.pos;
