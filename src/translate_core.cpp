@@ -1223,6 +1223,7 @@ struct block
     int limit_like; /* FETCH, OFFSET, LIMIT, FOR UPDATE */
     bool distinct;
     bool set_operand; /* next to UNION, INTERSECT, MINUS or EXCEPT */
+    bool siblings;    /* the ORDER BY is ORDER SIBLINGS BY */
 };
 
 bool is_set_operator(const tx &t, int i)
@@ -1233,7 +1234,7 @@ bool is_set_operator(const tx &t, int i)
 
 block read_block(const tx &t, int select, int end)
 {
-    block b = {select, end, -1, -1, -1, -1, -1, -1, -1, -1, false, false};
+    block b = {select, end, -1, -1, -1, -1, -1, -1, -1, -1, false, false, false};
     int i = select + 1;
 
     b.distinct = is_word(t, i, "distinct") || is_word(t, i, "unique");
@@ -1261,6 +1262,11 @@ block read_block(const tx &t, int select, int end)
             b.having = i;
         else if (is_word(t, i, "order") && is_word(t, i + 1, "by"))
             b.order = i;
+        else if (is_word(t, i, "order") && is_word(t, i + 1, "siblings") && is_word(t, i + 2, "by"))
+        {
+            b.order = i;
+            b.siblings = true;
+        }
         else if ((is_word(t, i, "fetch") || is_word(t, i, "offset") || is_word(t, i, "limit") ||
                   (is_word(t, i, "for") && is_word(t, i + 1, "update"))) && b.limit_like < 0)
             b.limit_like = i;
@@ -1720,6 +1726,267 @@ const char *translate_outer_joins(tx &t, const block &b)
     return nullptr;
 }
 
+/* ---- hierarchical queries ---- */
+
+/* A column of the hierarchy's table at i, written bare or qualified by its alias: its last token. */
+int column_ref_end(const tx &t, int i, int alias)
+{
+    if (!is_name(t, i) || is_char(t, i - 1, '.') || is_char(t, i + 1, '('))
+        return -1;
+    if (is_char(t, i + 1, '.'))
+    {
+        if (is_name(t, i + 2) && !is_char(t, i + 3, '(') && tlen(t, i) == tlen(t, alias) &&
+            strncasecmp(ttext(t, i), ttext(t, alias), tlen(t, i)) == 0)
+            return i + 2;
+        return -1;
+    }
+    static constexpr const char *NOT_COLUMNS[] = {"prior", "level", "connect_by_isleaf", "connect_by_root",
+                                                  "connect_by_iscycle", "rownum", nullptr};
+    if (is_any_word(t, i, CONDITION_WORDS) || is_any_word(t, i, NOT_COLUMNS))
+        return -1;
+    return i;
+}
+
+/* The column name of the reference ending at last. */
+const char *column_name(const tx &t, int last)
+{
+    return copy_span(t, tstart(t, last), tend(t, last));
+}
+
+/*
+ * The text of [a, e) with its columns read from the row child (a prefix such as zk_c), PRIOR
+ * columns from the row parent, and LEVEL as the parent's level plus one: a CONNECT BY condition
+ * or an expression moved into the recursive part of the query.
+ */
+const char *rewrite_for_rows(tx &t, int a, int e, int alias, const char *child, const char *parent)
+{
+    const int32_t mark = t.edits.n;
+
+    translate_tokens_of(t, a, e);
+    for (int k = a; k < e; k++)
+    {
+        if (is_word(t, k, "prior"))
+        {
+            const int last = column_ref_end(t, k + 1, alias);
+
+            if (last < 0)
+                continue;
+            replace(t, tstart(t, k), tend(t, last), tr_printf("%s.%s", parent, column_name(t, last)));
+            k = last;
+        }
+        else if (is_word(t, k, "level") && !is_char(t, k - 1, '.'))
+            replace_tok(t, k, tr_printf("(%s.zk_level + 1)", parent));
+        else
+        {
+            const int last = column_ref_end(t, k, alias);
+
+            if (last < 0)
+                continue;
+            replace(t, tstart(t, k), tend(t, last), tr_printf("%s.%s", child, column_name(t, last)));
+            k = last;
+        }
+    }
+    return render(t, tstart(t, a), tend(t, e - 1), mark);
+}
+
+/*
+ * SELECT ... FROM table [alias] [WHERE ...] [START WITH ...] CONNECT BY [NOCYCLE] ...
+ * [ORDER [SIBLINGS] BY ...] → WITH RECURSIVE over the table: the rows of START WITH, then
+ * their children, each carrying its level, the path of keys (which orders the rows depth-first
+ * as Oracle returns them, siblings by ORDER SIBLINGS BY, and ends a walk that comes back to a
+ * row it passed), SYS_CONNECT_BY_PATH texts and CONNECT_BY_ROOT values.  WHERE filters the
+ * rows of the hierarchy, as in Oracle.  Returns nullptr when done, or why it was left.
+ */
+const char *translate_hierarchy(tx &t, const block &b)
+{
+    if (b.from < 0 || b.group > 0 || b.having > 0 || b.set_operand || b.limit_like > 0 || b.distinct)
+        return "left: a hierarchical query with joins, grouping, DISTINCT, a row limit or set operators";
+    if (is_char(t, b.select - 1, ')'))
+        return "left: a hierarchical query after a WITH list";
+    const int from_end = clause_end(b, b.from);
+    const int name_end = skip_qualified_name(t, b.from + 1);
+
+    if (name_end == b.from + 1 || !(name_end == from_end || (name_end + 1 == from_end && is_name(t, name_end))))
+        return "left: a hierarchical query over more than one table";
+    for (int k = b.select + 1; k < b.end; k++)
+        if (is_word(t, k, "select") || is_word(t, k, "rownum") || is_word(t, k, "connect_by_iscycle") ||
+            is_outer_mark(t, k))
+            return "left: a hierarchical query with a subquery, ROWNUM, CONNECT_BY_ISCYCLE or (+)";
+    for (int k = b.select + 1; k < b.from; k = next_same(t, k))
+        if (is_char(t, k, '*'))
+            return "left: SELECT * of a hierarchical query (name the columns)";
+    const int alias = from_end - 1;
+    const char *table = copy_span(t, tstart(t, b.from + 1), tend(t, name_end - 1));
+    const char *alias_text = copy_span(t, tstart(t, alias), tend(t, alias));
+    int connect = b.connect + 2;
+    const bool nocycle = is_word(t, connect, "nocycle");
+
+    if (nocycle)
+        connect++;
+    const int connect_end = clause_end(b, b.connect);
+    int key = -1;
+
+    for (int k = connect; k < connect_end; k++)
+        if (is_word(t, k, "prior"))
+        {
+            key = column_ref_end(t, k + 1, alias);
+            break;
+        }
+    if (key < 0)
+        return "left: CONNECT BY without PRIOR column";
+    const char *key_name = column_name(t, key);
+    auto kw = [&](const char *words) { return in_case_of(t, b.select, words); };
+
+    /* ORDER SIBLINGS BY keys, ascending: each level's rows sort by them, then by the key. */
+    strbuf sib_anchor = {}, sib_child = {};
+
+    if (b.order > 0 && b.siblings)
+    {
+        const int order_end = clause_end(b, b.order);
+        int start = b.order + 3;
+
+        for (int k = start; k <= order_end; k = next_same(t, k))
+        {
+            if (k < order_end && (is_word(t, k, "desc") || is_word(t, k, "nulls")))
+                return "left: ORDER SIBLINGS BY with DESC or NULLS";
+            if (k < order_end && !is_char(t, k, ','))
+                continue;
+            int e = k;
+
+            if (is_word(t, e - 1, "asc"))
+                e--;
+            if (e <= start)
+                return "left: an ORDER SIBLINGS BY this translator does not take";
+            const int32_t mark = t.edits.n;
+
+            translate_tokens_of(t, start, e);
+            sb_adds(sib_anchor, render(t, tstart(t, start), tend(t, e - 1), mark));
+            sb_adds(sib_anchor, ", ");
+            sb_adds(sib_child, rewrite_for_rows(t, start, e, alias, "zk_c", "zk_p"));
+            sb_adds(sib_child, ", ");
+            start = k + 1;
+        }
+    }
+    /* The pseudo-columns of the select list, WHERE and ORDER BY, and the columns they add. */
+    strbuf extra_anchor = {}, extra_child = {};
+    int paths = 0, roots = 0;
+    const int32_t outer_mark = t.edits.n;
+
+    auto outer_part = [&](int a, int e) {
+        for (int k = a; k < e; k++)
+        {
+            if (is_word(t, k, "level") && !is_char(t, k - 1, '.') && !is_char(t, k + 1, '('))
+            {
+                /* A select-list item of its own keeps its name. */
+                const bool item = e == b.from && (is_char(t, k - 1, ',') || k == a) &&
+                                  (is_char(t, k + 1, ',') || k + 1 == e);
+
+                replace_tok(t, k, tr_printf(item ? "%s.zk_level AS level" : "%s.zk_level", alias_text));
+            }
+            else if (is_word(t, k, "sys_connect_by_path") && is_char(t, k + 1, '(') && t.match[k + 1] > 0)
+            {
+                const int close = t.match[k + 1];
+                const int comma = argument_end(t, k + 2, close);
+
+                if (comma >= close)
+                    continue;
+                paths++;
+                const int32_t mark = t.edits.n;
+
+                translate_tokens_of(t, k + 2, comma);
+                const char *value = render(t, tstart(t, k + 2), tend(t, comma - 1), mark);
+                const char *sep = copy_span(t, tstart(t, comma + 1), tend(t, close - 1));
+
+                sb_adds(extra_anchor, tr_printf(", (%s)::text || (%s)::text AS zk_path%d", sep, value, paths));
+                sb_adds(extra_child, tr_printf(", zk_p.zk_path%d || (%s)::text || (%s)::text", paths, sep,
+                                               rewrite_for_rows(t, k + 2, comma, alias, "zk_c", "zk_p")));
+                replace(t, tstart(t, k), tend(t, close), tr_printf("%s.zk_path%d", alias_text, paths));
+                k = close;
+            }
+            else if (is_word(t, k, "connect_by_root"))
+            {
+                const int last = column_ref_end(t, k + 1, alias);
+
+                if (last < 0)
+                    continue;
+                roots++;
+                sb_adds(extra_anchor, tr_printf(", %s.%s AS zk_root%d", alias_text, column_name(t, last), roots));
+                sb_adds(extra_child, tr_printf(", zk_p.zk_root%d", roots));
+                replace(t, tstart(t, k), tend(t, last), tr_printf("%s.zk_root%d", alias_text, roots));
+                k = last;
+            }
+            else if (is_word(t, k, "connect_by_isleaf"))
+                replace_tok(t, k, tr_printf("CASE WHEN EXISTS (SELECT FROM %s zk_c WHERE %s) THEN 0 ELSE 1 END",
+                                            table, rewrite_for_rows(t, connect, connect_end, alias, "zk_c", alias_text)));
+        }
+    };
+    const int list_start = b.select + 1;
+
+    outer_part(list_start, b.from);
+    if (b.where > 0)
+        outer_part(b.where + 1, clause_end(b, b.where));
+    if (b.order > 0 && !b.siblings)
+        outer_part(b.order + 2, clause_end(b, b.order));
+    /* The outer parts keep their text, with the edits above and the usual rewrites. */
+    auto outer_text = [&](int a, int e) {
+        const int32_t mark = t.edits.n;
+
+        translate_tokens_of(t, a, e);
+        for (int32_t k = outer_mark; k < mark; k++)
+            if (t.edits.data[k].start >= tstart(t, a) && t.edits.data[k].end <= tend(t, e - 1))
+                push(t.edits, t.edits.data[k]);
+        return render(t, tstart(t, a), tend(t, e - 1), mark);
+    };
+    const char *list = outer_text(list_start, b.from);
+    const char *where = b.where > 0 ? outer_text(b.where + 1, clause_end(b, b.where)) : nullptr;
+    const char *order = (b.order > 0 && !b.siblings) ? outer_text(b.order + 2, clause_end(b, b.order)) : nullptr;
+    const char *start_with = nullptr;
+
+    if (b.start_with > 0)
+    {
+        const int32_t mark = t.edits.n;
+
+        translate_tokens_of(t, b.start_with + 2, clause_end(b, b.start_with));
+        start_with = render(t, tstart(t, b.start_with + 2), tend(t, clause_end(b, b.start_with) - 1), mark);
+    }
+    const char *join = rewrite_for_rows(t, connect, connect_end, alias, "zk_c", "zk_p");
+    t.edits.n = outer_mark;
+
+    strbuf q = {};
+
+    sb_adds(q, tr_printf("%s zk_tree AS (%s %s.*, 1 AS zk_level, ARRAY[%s.%s] AS zk_keys", kw("WITH RECURSIVE"),
+                         kw("SELECT"), alias_text, alias_text, key_name));
+    if (sib_anchor.len > 0)
+        sb_adds(q, tr_printf(", ARRAY[ROW(%s%s.%s)] AS zk_order", sib_anchor.data, alias_text, key_name));
+    if (extra_anchor.len > 0)
+        sb_adds(q, extra_anchor.data);
+    sb_adds(q, tr_printf(" %s %s %s", kw("FROM"), table, alias_text));
+    if (start_with != nullptr)
+        sb_adds(q, tr_printf(" %s %s", kw("WHERE"), start_with));
+    sb_adds(q, tr_printf(" %s %s zk_c.*, zk_p.zk_level + 1, zk_p.zk_keys || zk_c.%s", kw("UNION ALL"), kw("SELECT"),
+                         key_name));
+    if (sib_child.len > 0)
+        sb_adds(q, tr_printf(", zk_p.zk_order || ROW(%szk_c.%s)", sib_child.data, key_name));
+    if (extra_child.len > 0)
+        sb_adds(q, extra_child.data);
+    sb_adds(q, tr_printf(" %s %s zk_c %s zk_tree zk_p %s (%s) %s zk_c.%s OPERATOR(pg_catalog.=) ANY (zk_p.zk_keys)) ",
+                         kw("FROM"), table, kw("JOIN"), kw("ON"), join, kw("AND NOT"), key_name));
+    sb_adds(q, tr_printf("%s %s %s zk_tree %s", kw("SELECT"), list, kw("FROM"), alias_text));
+    if (where != nullptr)
+        sb_adds(q, tr_printf(" %s %s", kw("WHERE"), where));
+    if (order != nullptr)
+        sb_adds(q, tr_printf(" %s %s", kw("ORDER BY"), order));
+    else
+        sb_adds(q, tr_printf(" %s %s.%s", kw("ORDER BY"), alias_text, sib_anchor.len > 0 ? "zk_order" : "zk_keys"));
+    replace(t, tstart(t, b.select), tend(t, b.end - 1), q.data);
+    for (int k = b.select; k < b.end; k++)
+        t.claimed[k] = true;
+    note(t, tstart(t, b.connect), "CONNECT BY",
+         nocycle ? "rewritten as WITH RECURSIVE, depth-first"
+                 : "rewritten as WITH RECURSIVE, depth-first; a cycle ends its walk (Oracle raises ORA-01436)");
+    return nullptr;
+}
+
 /* Query blocks of a statement: ROWNUM, subquery aliases, the constructs only reported. */
 void translate_queries(tx &t, int s, int end)
 {
@@ -1731,12 +1998,22 @@ void translate_queries(tx &t, int s, int end)
 
         for (int m = b.select; m < b.end; m++)
             t.in_query[m] = true;
+        if (b.connect > 0)
+        {
+            const char *why = translate_hierarchy(t, b);
+
+            if (why == nullptr)
+            {
+                k = b.end - 1;
+                continue;
+            }
+            note(t, tstart(t, b.connect), "CONNECT BY", why);
+        }
         translate_rownum(t, b);
         alias_subqueries(t, b);
-        if (b.connect > 0 || b.start_with > 0)
-            note(t, tstart(t, b.connect > 0 ? b.connect : b.start_with), "CONNECT BY",
-                 "left: hierarchical queries are not translated yet");
-        else
+        if (b.connect < 0 && b.start_with > 0)
+            note(t, tstart(t, b.start_with), "START WITH", "left: START WITH without CONNECT BY");
+        if (b.connect < 0)
             for (int m = b.select; m < b.end; m++)
                 if (is_word(t, m, "level") && !is_char(t, m - 1, '.') && !is_char(t, m + 1, '.') &&
                     !is_char(t, m + 1, '('))

@@ -25,6 +25,9 @@ INSERT INTO employees VALUES
     (119, 'Colmenares', 'PU_CLERK', 114, 30, 2500, '2007-08-10'),
     (200, 'Whalen', 'AD_ASST', 101, 10, 4400, '2003-09-17');
 
+CREATE TABLE cyclic (id int, parent int);
+INSERT INTO cyclic VALUES (1, 2), (2, 1);
+
 -- The rows of a query as one text, in the query's order.
 CREATE FUNCTION pg_temp.rows_of(query text) RETURNS text LANGUAGE plpgsql AS $$
 DECLARE
@@ -72,7 +75,35 @@ SELECT department_id FROM employees ORDER BY 1$q$, '(270)'),
 (15, $q$SELECT e.last_name, d.department_name, m.last_name manager FROM employees e, departments d, employees m
  WHERE d.manager_id = m.employee_id (+) AND e.department_id = d.department_id(+)
    AND e.employee_id IN (100, 115, 200) ORDER BY 1$q$,
- '(Khoo,Purchasing,Raphaely) | (King,Executive,King) | (Whalen,Administration,Whalen)');
+ '(Khoo,Purchasing,Raphaely) | (King,Executive,King) | (Whalen,Administration,Whalen)'),
+(16, $q$SELECT last_name, employee_id, manager_id, LEVEL
+      FROM employees
+      START WITH employee_id = 100
+      CONNECT BY PRIOR employee_id = manager_id
+      ORDER SIBLINGS BY last_name$q$,
+ '(King,100,,1) | (Kochhar,101,100,2) | (Whalen,200,101,3) | (Raphaely,114,100,2) | (Baida,116,114,3) | (Colmenares,119,114,3) | (Himuro,118,114,3) | (Khoo,115,114,3) | (Tobias,117,114,3)'),
+(17, $q$SELECT LPAD(' ', 2*level-1)||SYS_CONNECT_BY_PATH(last_name, '/') "Path"
+   FROM employees
+   START WITH last_name = 'Kochhar'
+   CONNECT BY PRIOR employee_id = manager_id$q$,
+ '(" /Kochhar") | ("   /Kochhar/Whalen")'),
+(18, $q$SELECT last_name "Employee", CONNECT_BY_ROOT last_name "Manager",
+   LEVEL-1 "Pathlen", SYS_CONNECT_BY_PATH(last_name, '/') "Path"
+   FROM employees
+   WHERE LEVEL > 1 and department_id = 30 AND last_name IN ('Khoo', 'Raphaely')
+   CONNECT BY PRIOR employee_id = manager_id
+   ORDER BY "Employee", "Manager", "Pathlen", "Path"$q$,
+ '(Khoo,King,2,/King/Raphaely/Khoo) | (Khoo,Raphaely,1,/Raphaely/Khoo) | (Raphaely,King,1,/King/Raphaely)'),
+(19, $q$SELECT last_name "Employee", CONNECT_BY_ISLEAF "IsLeaf",
+       LEVEL, SYS_CONNECT_BY_PATH(last_name, '/') "Path"
+  FROM employees
+  WHERE LEVEL <= 3 AND department_id IN (10, 90)
+  START WITH employee_id = 100
+  CONNECT BY PRIOR employee_id = manager_id AND LEVEL <= 4
+  ORDER BY "Employee", "IsLeaf"$q$,
+ '(King,0,1,/King) | (Kochhar,0,2,/King/Kochhar) | (Whalen,1,3,/King/Kochhar/Whalen)'),
+(20, $q$SELECT n.id, LEVEL FROM cyclic n START WITH n.id = 1 CONNECT BY NOCYCLE PRIOR n.id = n.parent$q$,
+ '(1,1) | (2,2)');
 SELECT id, oracle.translate_sql(oracle) AS translation FROM queries ORDER BY id;
 SELECT id, pg_temp.rows_of(oracle.translate_sql(oracle)) IS NOT DISTINCT FROM documented AS as_documented,
        pg_temp.rows_of(oracle.translate_sql(oracle)) AS rows
@@ -143,7 +174,7 @@ SELECT r.* FROM oracle.translate_sql_report($q$ALTER TABLE t ADD (c NUMBER) TABL
 -- that have no LIMIT form, and the unknown.
 CREATE TABLE left_cases (id int, oracle text);
 INSERT INTO left_cases VALUES
-(1, $q$SELECT last_name, LEVEL FROM employees START WITH manager_id IS NULL CONNECT BY PRIOR employee_id = manager_id$q$),
+(1, $q$SELECT * FROM employees START WITH manager_id IS NULL CONNECT BY PRIOR employee_id = manager_id$q$),
 (2, $q$SELECT e.last_name, d.department_name FROM employees e, departments d WHERE e.department_id = d.department_id(+) OR e.salary > 0$q$),
 (3, $q$CREATE OR REPLACE PROCEDURE raise_salary(p_id NUMBER) IS
 BEGIN
@@ -161,7 +192,9 @@ END;$q$),
 (13, $q$SELECT level FROM employees$q$),
 (14, $q$SELECT q'[never closed FROM dual$q$),
 (15, $q$SELECT * FROM employees e, departments d WHERE e.department_id(+) = d.department_id(+)$q$),
-(16, $q$SELECT * FROM employees e JOIN departments d ON e.department_id = d.department_id, jobs j WHERE j.job_id(+) = e.job_id$q$);
+(16, $q$SELECT * FROM employees e JOIN departments d ON e.department_id = d.department_id, jobs j WHERE j.job_id(+) = e.job_id$q$),
+(17, $q$SELECT last_name FROM employees START WITH manager_id IS NULL CONNECT BY PRIOR employee_id = manager_id ORDER SIBLINGS BY last_name DESC$q$),
+(18, $q$SELECT e.last_name, d.department_name FROM employees e, departments d START WITH e.manager_id IS NULL CONNECT BY PRIOR e.employee_id = e.manager_id$q$);
 SELECT c.id, oracle.translate_sql(c.oracle) = c.oracle AS unchanged, r.construct, r.action
 FROM left_cases c, oracle.translate_sql_report(c.oracle) r
 WHERE r.action NOT LIKE 'rewritten%' ORDER BY c.id, r.pos;
