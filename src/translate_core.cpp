@@ -2234,6 +2234,677 @@ void translate_statement(tx &t, int s, int end)
     translate_tokens_of(t, s, end);
 }
 
+/* ---- PL/SQL units ---- */
+
+/* Schemas whose routines are functions: a call of one as a statement is a PERFORM. */
+constexpr const char *FUNCTION_SCHEMAS[] = {
+    "dbms_output", "dbms_pipe", "dbms_alert", "utl_file", "dbms_utility", "dbms_random",
+    "dbms_assert", "plunit", "plvstr", "plvchr", "plvdate", "plvsubst", "plvlex", "oracle", nullptr,
+};
+
+struct exception_name
+{
+    const char *oracle;
+    const char *postgres;
+};
+
+constexpr exception_name EXCEPTION_NAMES[] = {
+    {"dup_val_on_index", "unique_violation"},
+    {"zero_divide", "division_by_zero"},
+    {"invalid_number", "invalid_text_representation"},
+    {"value_error", "data_exception"},
+    {"invalid_cursor", "invalid_cursor_state"},
+    {"cursor_already_open", "duplicate_cursor"},
+    {"login_denied", "invalid_authorization_specification"},
+    {"timeout_on_resource", "lock_not_available"},
+};
+
+/* What one unit's translation carries. */
+struct unit
+{
+    bool trigger;
+    array<int> records;   /* loop variables of query FOR loops, declared as records */
+    bool has_declare;     /* the outer block has a declaration section */
+};
+
+/* The index after the statement that starts at i: past its semicolon at this depth. */
+int statement_end(const tx &t, int i, int end)
+{
+    while (i < end && !is_char(t, i, ';'))
+        i = next_same(t, i);
+    return i;
+}
+
+/* A SQL statement inside PL/SQL, [a, e) without its semicolon: the SQL rewrites, then kept whole. */
+void translate_embedded_sql(tx &t, int a, int e)
+{
+    if (is_word(t, a, "select"))
+    {
+        /* SELECT ... INTO raises NO_DATA_FOUND and TOO_MANY_ROWS in Oracle: STRICT in PL/pgSQL. */
+        for (int k = a + 1; k < e; k = next_same(t, k))
+            if (is_word(t, k, "into"))
+            {
+                if (!is_word(t, k + 1, "strict"))
+                    insert_at(t, tend(t, k), tr_printf(" %s", in_case_of(t, k, "STRICT")));
+                break;
+            }
+            else if (is_word(t, k, "from"))
+                break;
+    }
+    translate_statement(t, a, e);
+    for (int k = a; k < e; k++)
+        t.claimed[k] = true;
+}
+
+/* The routines of a declaration section [a, e): types, cursors; what has no form is noted. */
+const char *translate_declarations(tx &t, int a, int e)
+{
+    for (int d = a; d < e;)
+    {
+        const int de = statement_end(t, d, e);
+
+        if (de == d)
+        {
+            d++;
+            continue;
+        }
+        if (is_word(t, d, "cursor") && is_name(t, d + 1))
+        {
+            /* CURSOR c [(p type, ...)] IS query → c CURSOR [(p type, ...)] FOR query */
+            int k = d + 2;
+
+            if (is_char(t, k, '(') && t.match[k] > 0)
+            {
+                each_element(t, k, [&](int pa, int pe) {
+                    int m = pa + 1;
+
+                    if (is_word(t, m, "in"))
+                    {
+                        drop_tokens(t, m, m);
+                        m++;
+                    }
+                    if (m < pe)
+                        translate_type(t, m, true);
+                });
+                k = t.match[k] + 1;
+            }
+            if (!is_word(t, k, "is"))
+                return "a cursor declaration without IS";
+            drop_tokens(t, d, d);
+            insert_at(t, tend(t, k - 1), tr_printf(" %s", in_case_of(t, d, "CURSOR")));
+            replace_tok(t, k, in_case_of(t, k, "FOR"));
+            translate_embedded_sql(t, k + 1, de);
+        }
+        else if (is_word(t, d, "pragma") || is_word(t, d, "type") || is_word(t, d, "subtype") ||
+                 is_word(t, d + 1, "exception"))
+            note(t, tstart(t, d), copy_span(t, tstart(t, is_word(t, d + 1, "exception") ? d + 1 : d),
+                                             tend(t, is_word(t, d + 1, "exception") ? d + 1 : d)),
+                 "left: user exceptions, types and pragmas have no PL/pgSQL form here");
+        else if (is_name(t, d))
+        {
+            int k = d + 1;
+
+            if (is_word(t, k, "constant"))
+                k++;
+            translate_type(t, k, true);
+            for (int m = k; m < de; m++)
+                if (is_char(t, m, ':') && is_op(t, m + 1, "="))
+                    break;
+        }
+        d = de + 1;
+    }
+    return nullptr;
+}
+
+/* Token rewrites of a PL/SQL body: trigger rows and events, cursor attributes. */
+void translate_plsql_tokens(tx &t, unit &u, int a, int e)
+{
+    for (int k = a; k < e; k++)
+    {
+        if (u.trigger && is_char(t, k, ':') && (is_word(t, k + 1, "new") || is_word(t, k + 1, "old")) &&
+            is_char(t, k + 2, '.'))
+            replace_tok(t, k, "");
+        else if (u.trigger && (is_word(t, k, "inserting") || is_word(t, k, "updating") || is_word(t, k, "deleting")))
+        {
+            if (is_char(t, k + 1, '('))
+            {
+                note(t, tstart(t, k), "UPDATING (column)", "left: no PL/pgSQL form");
+                continue;
+            }
+            const char *op = is_word(t, k, "inserting") ? "INSERT" : is_word(t, k, "updating") ? "UPDATE" : "DELETE";
+
+            replace_tok(t, k, tr_printf("(TG_OP = '%s')", op));
+        }
+        else if (is_char(t, k, '%') && is_name(t, k - 1) && !is_char(t, k - 2, '.'))
+        {
+            if (is_word(t, k + 1, "found") || is_word(t, k + 1, "notfound"))
+            {
+                replace(t, tstart(t, k - 1), tend(t, k + 1),
+                        in_case_of(t, k + 1, is_word(t, k + 1, "found") ? "FOUND" : "NOT FOUND"));
+                note(t, tstart(t, k - 1), copy_span(t, tstart(t, k - 1), tend(t, k + 1)),
+                     "rewritten as FOUND or NOT FOUND, set by the last statement or FETCH");
+            }
+            else if (is_word(t, k + 1, "rowcount") || is_word(t, k + 1, "isopen") || is_word(t, k + 1, "bulk_rowcount"))
+                note(t, tstart(t, k - 1), copy_span(t, tstart(t, k - 1), tend(t, k + 1)),
+                     "left: use GET DIAGNOSTICS n = ROW_COUNT");
+        }
+    }
+}
+
+/*
+ * The statements of a PL/SQL block body [a, e): SQL statements get the SQL rewrites, procedure
+ * calls become PERFORM or CALL, query FOR loops lose their parentheses, EXECUTE IMMEDIATE is
+ * EXECUTE, exception names are PostgreSQL's.
+ */
+void translate_plsql_statements(tx &t, unit &u, int a, int e)
+{
+    bool start = true;
+    bool handlers = false;
+
+    for (int k = a; k < e;)
+    {
+        tr_check_interrupts();
+        if (!start)
+        {
+            start = is_char(t, k, ';') || is_word(t, k, "then") || is_word(t, k, "else") ||
+                    is_word(t, k, "loop") || is_word(t, k, "begin") || is_word(t, k, "exception");
+            if (is_word(t, k, "exception"))
+                handlers = true;
+            if (is_word(t, k, "begin"))
+                handlers = false;
+            k = is_char(t, k, '(') ? next_same(t, k) : k + 1;
+            continue;
+        }
+        start = false;
+        if (is_char(t, k, ';') || is_word(t, k, "then") || is_word(t, k, "else") || is_word(t, k, "loop") ||
+            is_word(t, k, "begin") || is_word(t, k, "exception") || is_word(t, k, "declare"))
+        {
+            if (is_word(t, k, "exception"))
+                handlers = true;
+            else if (is_word(t, k, "begin"))
+                handlers = false;
+            start = true;
+            k++;
+            continue;
+        }
+        if (is_word(t, k, "select") || is_word(t, k, "insert") || is_word(t, k, "update") ||
+            is_word(t, k, "delete") || is_word(t, k, "merge") || is_word(t, k, "with") ||
+            is_word(t, k, "lock"))
+        {
+            const int se = statement_end(t, k, e);
+
+            translate_embedded_sql(t, k, se);
+            k = se;
+            continue;
+        }
+        if (is_word(t, k, "execute") && is_word(t, k + 1, "immediate"))
+        {
+            replace(t, tstart(t, k), tend(t, k + 1), in_case_of(t, k, "EXECUTE"));
+            note(t, tstart(t, k), "EXECUTE IMMEDIATE", "rewritten as EXECUTE");
+            const int se = statement_end(t, k, e);
+
+            for (int m = k + 2; m < se; m++)
+                if (is_word(t, m, "using") && is_kind(t, k + 2, tr_kind::string) &&
+                    memchr(ttext(t, k + 2), ':', tlen(t, k + 2)) != nullptr)
+                    note(t, tstart(t, k + 2), "EXECUTE IMMEDIATE ... USING",
+                         "left: the statement's :name placeholders must be written $1, $2, ... for PostgreSQL");
+            k = se;
+            continue;
+        }
+        if (is_word(t, k, "for") && is_name(t, k + 1) && is_word(t, k + 2, "in"))
+        {
+            if (is_word(t, k + 3, "reverse"))
+                note(t, tstart(t, k + 3), "FOR ... IN REVERSE",
+                     "left: PL/pgSQL writes the bounds of a reverse loop the other way round");
+            else if (is_char(t, k + 3, '(') && t.match[k + 3] > 0 && is_word(t, k + 4, "select"))
+            {
+                const int close = t.match[k + 3];
+
+                replace_tok(t, k + 3, "");
+                replace_tok(t, close, "");
+                translate_embedded_sql(t, k + 4, close);
+                push(u.records, k + 1);
+                note(t, tstart(t, k), "cursor FOR loop", "the parentheses go; the loop variable is declared as a record");
+                k = close + 1;
+                continue;
+            }
+            k += 3;
+            continue;
+        }
+        if (handlers && is_word(t, k, "when"))
+        {
+            for (int m = k + 1; m < e && !is_word(t, m, "then"); m++)
+                for (const exception_name &x : EXCEPTION_NAMES)
+                    if (is_word(t, m, x.oracle))
+                    {
+                        replace_tok(t, m, x.postgres);
+                        note(t, tstart(t, m), copy_span(t, tstart(t, m), tend(t, m)),
+                             tr_printf("rewritten as %s", x.postgres));
+                    }
+            while (k < e && !is_word(t, k, "then"))
+                k++;
+            continue;
+        }
+        if (is_word(t, k, "goto"))
+            note(t, tstart(t, k), "GOTO", "left: PL/pgSQL has no GOTO");
+        /* A call as a statement: name, dotted name, arguments, then the semicolon. */
+        if (is_name(t, k) && !is_any_word(t, k, CONDITION_WORDS))
+        {
+            static constexpr const char *KEYWORDS[] = {
+                "if", "elsif", "else", "end", "loop", "while", "exit", "continue", "return", "null",
+                "raise", "begin", "declare", "open", "fetch", "close", "commit", "rollback",
+                "savepoint", "case", "for", "goto", "exception", "set", "pipe", nullptr,
+            };
+            int m = skip_qualified_name(t, k);
+
+            if (!is_any_word(t, k, KEYWORDS) && m > k)
+            {
+                if (is_char(t, m, '(') && t.match[m] > 0)
+                    m = t.match[m] + 1;
+                if (is_char(t, m, ';') || m == e)
+                {
+                    const bool function = is_word(t, k, "raise_application_error") ||
+                                          (is_char(t, k + 1, '.') && is_any_word(t, k, FUNCTION_SCHEMAS));
+                    const char *kind = function ? "PERFORM" : "CALL";
+
+                    insert_at(t, tstart(t, k), tr_printf("%s ", in_case_of(t, k, kind)));
+                    if (!is_char(t, m - 1, ')'))
+                        insert_at(t, tend(t, m - 1), "()");
+                    note(t, tstart(t, k), "procedure call",
+                         function ? "rewritten as PERFORM (the extension's packages are functions)"
+                                  : "rewritten as CALL (a procedure; write PERFORM for a function)");
+                }
+            }
+        }
+        if (u.trigger && is_word(t, k, "return") && is_char(t, k + 1, ';'))
+            note(t, tstart(t, k), "RETURN in a trigger", "left: a trigger function returns NEW, OLD or NULL");
+        k++;
+    }
+}
+
+/* The unit's last END (followed by its name and the semicolon, if any) at the top depth. */
+int final_end(const tx &t, int s, int e)
+{
+    int last = -1;
+
+    for (int k = s; k < e; k = next_same(t, k))
+        if (is_word(t, k, "end") && !is_word(t, k + 1, "if") && !is_word(t, k + 1, "loop") &&
+            !is_word(t, k + 1, "case"))
+            last = k;
+    return last;
+}
+
+/* A dollar-quote tag that the unit's text does not hold. */
+const char *body_tag(const tx &t, int s, int e)
+{
+    const int32_t from = tstart(t, s), to = tend(t, e - 1);
+
+    for (int n = 0;; n++)
+    {
+        const char *tag = n == 0 ? "$zk$" : tr_printf("$zk%d$", n);
+        const size_t len = strlen(tag);
+        bool found = false;
+
+        for (int32_t p = from; p + static_cast<int32_t>(len) <= to && !found; p++)
+            found = memcmp(t.src + p, tag, len) == 0;
+        if (!found)
+            return tag;
+    }
+}
+
+/* Declarations of the query loop variables, right after DECLARE (inserted at pos). */
+void declare_records(tx &t, unit &u, int32_t pos, bool add_declare)
+{
+    if (u.records.n == 0)
+    {
+        if (add_declare)
+            insert_at(t, pos, "");
+        return;
+    }
+    strbuf b = {};
+
+    if (add_declare)
+        sb_adds(b, "DECLARE");
+    for (int r = 0; r < u.records.n; r++)
+        sb_adds(b, tr_printf(" %s record;", copy_span(t, tstart(t, u.records.data[r]), tend(t, u.records.data[r]))));
+    if (add_declare)
+        sb_adds(b, "\n");
+    insert_at(t, pos, b.data);
+}
+
+/* The routine and its parameters: mode before the name, Oracle's types, := as DEFAULT. */
+void translate_parameters(tx &t, int open, bool procedure)
+{
+    each_element(t, open, [&](int a, int e) {
+        int k = a + 1;
+        const char *mode = nullptr;
+        const int mode_token = k;
+
+        if (is_word(t, k, "in") && is_word(t, k + 1, "out"))
+        {
+            mode = "INOUT";
+            drop_tokens(t, k, k + 1);
+            k += 2;
+        }
+        else if (is_word(t, k, "out"))
+        {
+            /* Procedures take no OUT parameters before PostgreSQL 14. */
+            mode = procedure ? "INOUT" : "OUT";
+            drop_tokens(t, k, k);
+            k++;
+        }
+        else if (is_word(t, k, "in"))
+        {
+            mode = "IN";
+            drop_tokens(t, k, k);
+            k++;
+        }
+        if (is_word(t, k, "nocopy"))
+        {
+            drop_tokens(t, k, k);
+            k++;
+        }
+        if (mode != nullptr)
+            insert_at(t, tstart(t, a), tr_printf("%s ", in_case_of(t, mode_token, mode)));
+        translate_type(t, k, true);
+        for (int m = k; m < e; m++)
+            if (is_char(t, m, ':') && is_op(t, m + 1, "="))
+                replace(t, tstart(t, m), tend(t, m + 1), "DEFAULT");
+    });
+}
+
+/* CREATE [OR REPLACE] PROCEDURE | FUNCTION → a PL/pgSQL routine; returns why it was left, or nullptr. */
+const char *translate_routine(tx &t, unit &u, int s, int kind, int e)
+{
+    const bool procedure = is_word(t, kind, "procedure");
+    const int name = kind + 1;
+    int k = skip_qualified_name(t, name);
+
+    if (k == name)
+        return "a routine without name";
+    if (is_char(t, k, '(') && t.match[k] > 0)
+    {
+        translate_parameters(t, k, procedure);
+        k = t.match[k] + 1;
+    }
+    else
+        insert_at(t, tend(t, k - 1), "()");
+    if (!procedure)
+    {
+        if (!is_word(t, k, "return"))
+            return "a function without RETURN type";
+        replace_tok(t, k, in_case_of(t, k, "RETURNS"));
+        int after = translate_type(t, k + 1, true);
+
+        k = after > k + 1 ? after : skip_qualified_name(t, k + 1);
+        if (is_char(t, k, '%'))
+            k += 2;
+    }
+    for (; k < e && !is_word(t, k, "is") && !is_word(t, k, "as"); k++)
+    {
+        if (is_word(t, k, "deterministic"))
+            replace_tok(t, k, in_case_of(t, k, "IMMUTABLE"));
+        else if (is_word(t, k, "parallel_enable"))
+            replace_tok(t, k, in_case_of(t, k, "PARALLEL SAFE"));
+        else if (is_word(t, k, "result_cache"))
+            drop_tokens(t, k, k);
+        else if (is_word(t, k, "authid"))
+        {
+            if (is_word(t, k + 1, "definer"))
+                note(t, tstart(t, k), "AUTHID DEFINER",
+                     "left: the routine runs with the caller's rights; make it SECURITY DEFINER with a fixed search_path by hand");
+            drop_tokens(t, k, k + 1);
+            k++;
+        }
+        else if (is_word(t, k, "pipelined"))
+            return "pipelined functions have no PL/pgSQL form";
+        else
+            return "a routine clause this translator does not take";
+    }
+    if (k >= e)
+        return "a routine without IS or AS";
+    if (is_word(t, k + 1, "language") || is_word(t, k + 1, "external"))
+        return "a call specification (LANGUAGE C or JAVA)";
+    int begin = k + 1;
+
+    while (begin < e && !is_word(t, begin, "begin"))
+    {
+        if (is_word(t, begin, "procedure") || is_word(t, begin, "function"))
+            return "local subprograms have no PL/pgSQL form";
+        begin = next_same(t, begin);
+    }
+    const int end = final_end(t, begin, e);
+
+    if (begin >= e || end < 0)
+        return "a routine without BEGIN ... END";
+    const char *why = translate_declarations(t, k + 1, begin);
+
+    if (why != nullptr)
+        return why;
+    translate_plsql_tokens(t, u, k + 1, end);
+    translate_plsql_statements(t, u, begin + 1, end);
+    const char *tag = body_tag(t, s, e);
+    const bool declarations = begin > k + 1;
+
+    replace_tok(t, k, tr_printf("%s plpgsql %s %s%s", in_case_of(t, k, "LANGUAGE"), in_case_of(t, k, "AS"), tag,
+                                declarations ? tr_printf("\n%s", in_case_of(t, k, "DECLARE")) : ""));
+    declare_records(t, u, tend(t, k), !declarations);
+    /* END name; → END; and the body's closing tag */
+    if (is_name(t, end + 1) && !is_char(t, end + 1, ';'))
+        drop_tokens(t, end + 1, end + 1);
+    const int last = is_char(t, e - 1, ';') ? e - 1 : -1;
+
+    if (last >= 0)
+        replace_tok(t, last, tr_printf(";\n%s;", tag));
+    else
+        insert_at(t, tend(t, e - 1), tr_printf(";\n%s;", tag));
+    return nullptr;
+}
+
+/* An anonymous block → DO. */
+const char *translate_anonymous_block(tx &t, unit &u, int s, int e)
+{
+    int begin = s;
+
+    if (is_word(t, s, "declare"))
+        while (begin < e && !is_word(t, begin, "begin"))
+        {
+            if (is_word(t, begin, "procedure") || is_word(t, begin, "function"))
+                return "local subprograms have no PL/pgSQL form";
+            begin = next_same(t, begin);
+        }
+    const int end = final_end(t, begin, e);
+
+    if (begin >= e || end < 0)
+        return "a block without BEGIN ... END";
+    if (is_word(t, s, "declare"))
+    {
+        const char *why = translate_declarations(t, s + 1, begin);
+
+        if (why != nullptr)
+            return why;
+    }
+    translate_plsql_tokens(t, u, s, end);
+    translate_plsql_statements(t, u, begin + 1, end);
+    const char *tag = body_tag(t, s, e);
+
+    insert_at(t, tstart(t, s), tr_printf("DO %s\n", tag));
+    if (is_word(t, s, "declare"))
+        declare_records(t, u, tend(t, s), false);
+    else if (u.records.n > 0)
+    {
+        declare_records(t, u, tstart(t, s), true);
+        insert_at(t, tstart(t, s), "");
+    }
+    if (is_name(t, end + 1) && !is_char(t, end + 1, ';'))
+        drop_tokens(t, end + 1, end + 1);
+    if (is_char(t, e - 1, ';'))
+        replace_tok(t, e - 1, tr_printf(";\n%s;", tag));
+    else
+        insert_at(t, tend(t, e - 1), tr_printf(";\n%s;", tag));
+    return nullptr;
+}
+
+/*
+ * CREATE [OR REPLACE] TRIGGER name timing events ON table [FOR EACH ROW] [WHEN (...)] block →
+ * a trigger function holding the block, which then returns the row (NEW, or OLD for a delete)
+ * before the event and NULL after it, and CREATE TRIGGER ... EXECUTE FUNCTION.
+ */
+const char *translate_trigger(tx &t, unit &u, int s, int kind, int e)
+{
+    const bool replace_it = is_word(t, s + 1, "or");
+    const int name = kind + 1;
+    const int after_name = skip_qualified_name(t, name);
+
+    if (after_name == name || T(t, after_name - 1).kind == tr_kind::qident)
+        return "a trigger name this translator does not take";
+    int k = after_name;
+    const int timing = k;
+    bool before = is_word(t, k, "before") || is_word(t, k, "instead");
+
+    if (!(is_word(t, k, "before") || is_word(t, k, "after") || (is_word(t, k, "instead") && is_word(t, k + 1, "of"))))
+        return "a trigger timing this translator does not take (compound or system triggers)";
+    while (k < e && !is_word(t, k, "on"))
+        k++;
+    const int on = k;
+    const int table = on + 1;
+    const int table_end = skip_qualified_name(t, table);
+
+    if (table_end == table)
+        return "a trigger without table";
+    k = table_end;
+    bool row = false;
+    int when = -1;
+
+    if (is_word(t, k, "referencing"))
+        return "REFERENCING has no PostgreSQL form for row triggers";
+    if (is_word(t, k, "for") && is_word(t, k + 1, "each") && is_word(t, k + 2, "row"))
+    {
+        row = true;
+        k += 3;
+    }
+    if (is_word(t, k, "enable"))
+        k++;
+    if (is_word(t, k, "disable") || is_word(t, k, "follows") || is_word(t, k, "precedes") ||
+        is_word(t, k, "compound"))
+        return "DISABLE, FOLLOWS, PRECEDES and compound triggers have no PostgreSQL form";
+    if (is_word(t, k, "when") && is_char(t, k + 1, '(') && t.match[k + 1] > 0)
+    {
+        when = k;
+        k = t.match[k + 1] + 1;
+    }
+    const int block = k;
+
+    if (!(is_word(t, block, "begin") || is_word(t, block, "declare")))
+        return "a trigger body this translator does not take";
+    int begin = block;
+
+    while (begin < e && !is_word(t, begin, "begin"))
+        begin = next_same(t, begin);
+    const int end = final_end(t, begin, e);
+
+    if (begin >= e || end < 0)
+        return "a trigger without BEGIN ... END";
+    u.trigger = true;
+    const int32_t mark = t.edits.n;
+
+    if (is_word(t, block, "declare"))
+    {
+        const char *why = translate_declarations(t, block + 1, begin);
+
+        if (why != nullptr)
+            return why;
+    }
+    translate_plsql_tokens(t, u, block, end);
+    translate_plsql_statements(t, u, begin + 1, end);
+    if (is_word(t, block, "declare"))
+        declare_records(t, u, tend(t, block), false);
+    if (is_name(t, end + 1) && !is_char(t, end + 1, ';'))
+        drop_tokens(t, end + 1, end + 1);
+    translate_tokens_of(t, block, end + 1);
+    const char *body = render(t, tstart(t, block), tend(t, end + (is_name(t, end + 1) ? 1 : 0)), mark);
+    const char *fname = tr_printf("%s_trgfn", copy_span(t, tstart(t, name), tend(t, after_name - 1)));
+    const char *tname = copy_span(t, tstart(t, table), tend(t, table_end - 1));
+    const char *tag = body_tag(t, s, e);
+    strbuf q = {};
+
+    sb_adds(q, tr_printf("CREATE OR REPLACE FUNCTION %s() RETURNS trigger LANGUAGE plpgsql AS %s\nBEGIN\n", fname, tag));
+    if (u.records.n > 0 && !is_word(t, block, "declare"))
+    {
+        strbuf d = {};
+
+        for (int r = 0; r < u.records.n; r++)
+            sb_adds(d, tr_printf(" %s record;", copy_span(t, tstart(t, u.records.data[r]), tend(t, u.records.data[r]))));
+        sb_adds(q, tr_printf("DECLARE%s\n", d.data));
+    }
+    sb_adds(q, body);
+    sb_adds(q, ";\n");
+    if (before && row)
+        sb_adds(q, "IF TG_OP = 'DELETE' THEN\n    RETURN OLD;\nEND IF;\nRETURN NEW;\n");
+    else
+        sb_adds(q, "RETURN NULL;\n");
+    sb_adds(q, tr_printf("END\n%s;\n", tag));
+    if (replace_it)
+        sb_adds(q, tr_printf("DROP TRIGGER IF EXISTS %s ON %s;\n",
+                             copy_span(t, tstart(t, after_name - 1), tend(t, after_name - 1)), tname));
+    sb_adds(q, tr_printf("CREATE TRIGGER %s %s FOR EACH %s",
+                         copy_span(t, tstart(t, after_name - 1), tend(t, after_name - 1)),
+                         copy_span(t, tstart(t, timing), tend(t, table_end - 1)), row ? "ROW" : "STATEMENT"));
+    if (when >= 0)
+        sb_adds(q, tr_printf(" %s", copy_span(t, tstart(t, when), tend(t, t.match[when + 1]))));
+    sb_adds(q, tr_printf(" EXECUTE FUNCTION %s()", fname));
+    const int last = is_char(t, e - 1, ';') ? e - 2 : e - 1;
+
+    replace(t, tstart(t, s), tend(t, last), q.data);
+    for (int m = s; m <= last; m++)
+        t.claimed[m] = true;
+    return nullptr;
+}
+
+/* One PL/SQL unit [s, e): translated, or left as written with the reason. */
+void translate_plsql_unit(tx &t, int s, int e)
+{
+    const int32_t edits_mark = t.edits.n, notes_mark = t.notes.n;
+    unit u = {};
+    int kind = s + 1;
+    const char *why;
+
+    if (is_word(t, kind, "or") && is_word(t, kind + 1, "replace"))
+        kind += 2;
+    if (is_word(t, kind, "editionable") || is_word(t, kind, "noneditionable"))
+    {
+        drop_tokens(t, kind, kind);
+        kind++;
+    }
+    if (is_word(t, s, "declare") || is_word(t, s, "begin"))
+        why = translate_anonymous_block(t, u, s, e);
+    else if (is_word(t, kind, "procedure") || is_word(t, kind, "function"))
+        why = translate_routine(t, u, s, kind, e);
+    else if (is_word(t, kind, "trigger"))
+        why = translate_trigger(t, u, s, kind, e);
+    else
+        why = "packages and object types have no PL/pgSQL form";
+    if (why != nullptr)
+    {
+        t.edits.n = edits_mark;
+        t.notes.n = notes_mark;
+        note(t, tstart(t, s), "PL/SQL unit", tr_printf("left: %s", why));
+        return;
+    }
+    for (int k = s; k < e; k++)
+        if (!t.claimed[k])
+        {
+            /* assignments, conditions and defaults: the niladic functions, sequences, literals */
+            const int m = k;
+
+            translate_tokens_of(t, m, m + 1);
+        }
+    note(t, tstart(t, s), "PL/SQL unit",
+         is_word(t, s, "declare") || is_word(t, s, "begin") ? "rewritten as DO"
+         : is_word(t, kind, "trigger")                      ? "rewritten as a trigger function and CREATE TRIGGER"
+                                                            : "rewritten as a PL/pgSQL routine");
+}
+
 /* Pairs the parentheses of the whole text. */
 void match_parens(tx &t)
 {
@@ -2275,7 +2946,7 @@ void translate_all(tx &t)
         {
             while (e < t.nsig && !is_slash_line(t, e))
                 e++;
-            note(t, tstart(t, s), "PL/SQL unit", "left: PL/SQL units are not translated yet");
+            translate_plsql_unit(t, s, e);
             s = e;
             continue;
         }

@@ -166,6 +166,79 @@ RESET search_path;
 SET search_path = public, oracle;
 SET timezone = 'UTC';
 
+-- PL/SQL units: procedures, functions, triggers and anonymous blocks, run on the fixture.  (The
+-- function starts its list from '', which is NULL in Oracle and empty here: || then agrees.)
+CREATE TABLE audit_log (employee_id int, action text);
+CREATE TABLE plsql_units (id int, oracle text, probe text, documented text);
+INSERT INTO plsql_units VALUES
+(1, $q$CREATE OR REPLACE PROCEDURE raise_salary(p_id IN NUMBER, p_pct IN NUMBER, p_new OUT NUMBER) IS
+  v_sal employees.salary%TYPE;
+BEGIN
+  SELECT salary INTO v_sal FROM employees WHERE employee_id = p_id;
+  p_new := v_sal * (1 + p_pct / 100);
+  UPDATE employees SET salary = p_new WHERE employee_id = p_id;
+EXCEPTION
+  WHEN NO_DATA_FOUND THEN
+    RAISE_APPLICATION_ERROR(-20001, 'no employee ' || p_id);
+END raise_salary;$q$,
+ $q$SELECT salary FROM employees WHERE employee_id = 115$q$, '(3100)'),
+(2, $q$CREATE OR REPLACE FUNCTION dept_salaries(p_dept IN NUMBER) RETURN VARCHAR2 IS
+  CURSOR c_emp IS SELECT last_name, salary FROM employees WHERE department_id = p_dept ORDER BY employee_id;
+  v_list VARCHAR2(4000) := '';
+  v_total NUMBER := 0;
+BEGIN
+  FOR e IN c_emp LOOP
+    v_total := v_total + e.salary;
+  END LOOP;
+  FOR r IN (SELECT last_name FROM employees WHERE department_id = p_dept ORDER BY last_name) LOOP
+    v_list := v_list || r.last_name || ' ';
+  END LOOP;
+  RETURN v_list || v_total;
+END;$q$,
+ $q$SELECT dept_salaries(90), dept_salaries(270)$q$, '("King Kochhar 41000",0)'),
+(3, $q$CREATE OR REPLACE TRIGGER employees_audit
+  BEFORE INSERT OR UPDATE OF salary OR DELETE ON employees
+  FOR EACH ROW
+DECLARE
+  v_action VARCHAR2(1);
+BEGIN
+  IF INSERTING THEN
+    v_action := 'I';
+    IF :NEW.hire_date IS NULL THEN
+      :NEW.hire_date := TRUNC(SYSDATE);
+    END IF;
+  ELSIF UPDATING THEN
+    v_action := 'U';
+  ELSIF DELETING THEN
+    v_action := 'D';
+  END IF;
+  INSERT INTO audit_log VALUES (NVL(:NEW.employee_id, :OLD.employee_id), v_action);
+END;$q$,
+ $q$SELECT tgname FROM pg_trigger WHERE tgrelid = 'employees'::regclass$q$, '(employees_audit)'),
+(4, $q$DECLARE
+  v_new NUMBER;
+BEGIN
+  INSERT INTO employees (employee_id, last_name, department_id, salary) VALUES (300, 'Newman', 10, 1000);
+  UPDATE employees SET salary = salary + 1 WHERE employee_id = 300;
+  DELETE employees WHERE employee_id = 300;
+  raise_salary(115, 10, v_new);
+  INSERT INTO audit_log VALUES (v_new, 'new salary');
+END;$q$,
+ $q$SELECT string_agg(employee_id || action, ',' ORDER BY action DESC, employee_id) FROM audit_log$q$, '("3410new salary,115U,300U,300I,300D")'),
+(5, $q$DECLARE
+  v_new NUMBER;
+BEGIN
+  raise_salary(999, 10, v_new);
+EXCEPTION
+  WHEN OTHERS THEN
+    INSERT INTO audit_log VALUES (999, SQLERRM);
+END;$q$,
+ $q$SELECT action FROM audit_log WHERE employee_id = 999$q$, '("no employee 999")');
+SELECT id, oracle.translate_sql(oracle) AS translation FROM plsql_units ORDER BY id;
+SELECT id, (r IS NOT DISTINCT FROM documented OR documented IS NULL) AS as_documented, r AS rows
+FROM (SELECT id, documented, pg_temp.run_statement(oracle, probe) r FROM plsql_units ORDER BY id) s;
+SELECT employee_id, salary = 3410 AS raised, hire_date IS NOT NULL AS dated FROM employees WHERE employee_id = 115;
+
 -- What the report says, for a statement of each kind (positions count characters, from 1).
 SELECT r.* FROM oracle.translate_sql_report($q$SELECT SYSDATE, s.NEXTVAL, 'é' FROM DUAL$q$) r;
 SELECT r.* FROM oracle.translate_sql_report($q$ALTER TABLE t ADD (c NUMBER) TABLESPACE users$q$) r;
@@ -176,10 +249,9 @@ CREATE TABLE left_cases (id int, oracle text);
 INSERT INTO left_cases VALUES
 (1, $q$SELECT * FROM employees START WITH manager_id IS NULL CONNECT BY PRIOR employee_id = manager_id$q$),
 (2, $q$SELECT e.last_name, d.department_name FROM employees e, departments d WHERE e.department_id = d.department_id(+) OR e.salary > 0$q$),
-(3, $q$CREATE OR REPLACE PROCEDURE raise_salary(p_id NUMBER) IS
-BEGIN
-  UPDATE employees SET salary = salary * 1.1 WHERE employee_id = p_id;
-END;$q$),
+(3, $q$CREATE OR REPLACE PACKAGE emp_mgmt AS
+  PROCEDURE remove_emp(p_id NUMBER);
+END emp_mgmt;$q$),
 (4, $q$SELECT count(*) FROM employees WHERE ROWNUM <= 3$q$),
 (5, $q$SELECT last_name FROM employees WHERE ROWNUM <= 3 ORDER BY last_name$q$),
 (6, $q$SELECT last_name FROM employees WHERE ROWNUM > 1 OR salary > 0$q$),
@@ -194,7 +266,16 @@ END;$q$),
 (15, $q$SELECT * FROM employees e, departments d WHERE e.department_id(+) = d.department_id(+)$q$),
 (16, $q$SELECT * FROM employees e JOIN departments d ON e.department_id = d.department_id, jobs j WHERE j.job_id(+) = e.job_id$q$),
 (17, $q$SELECT last_name FROM employees START WITH manager_id IS NULL CONNECT BY PRIOR employee_id = manager_id ORDER SIBLINGS BY last_name DESC$q$),
-(18, $q$SELECT e.last_name, d.department_name FROM employees e, departments d START WITH e.manager_id IS NULL CONNECT BY PRIOR e.employee_id = e.manager_id$q$);
+(18, $q$SELECT e.last_name, d.department_name FROM employees e, departments d START WITH e.manager_id IS NULL CONNECT BY PRIOR e.employee_id = e.manager_id$q$),
+(19, $q$CREATE FUNCTION f RETURN NUMBER PIPELINED IS BEGIN NULL; END;$q$),
+(20, $q$DECLARE
+  e_bad EXCEPTION;
+BEGIN
+  FOR i IN REVERSE 1..3 LOOP
+    EXECUTE IMMEDIATE 'UPDATE t SET x = :v' USING i;
+  END LOOP;
+  GOTO done;
+END;$q$);
 SELECT c.id, oracle.translate_sql(c.oracle) = c.oracle AS unchanged, r.construct, r.action
 FROM left_cases c, oracle.translate_sql_report(c.oracle) r
 WHERE r.action NOT LIKE 'rewritten%' ORDER BY c.id, r.pos;
@@ -205,6 +286,9 @@ FROM (SELECT oracle.translate_sql(oracle) t1, oracle.translate_sql(oracle.transl
 UNION ALL
 SELECT 'statements', count(*) FILTER (WHERE t2 <> t1), count(*)
 FROM (SELECT oracle.translate_sql(oracle) t1, oracle.translate_sql(oracle.translate_sql(oracle)) t2 FROM statements) s
+UNION ALL
+SELECT 'plsql', count(*) FILTER (WHERE t2 <> t1), count(*)
+FROM (SELECT oracle.translate_sql(oracle) t1, oracle.translate_sql(oracle.translate_sql(oracle)) t2 FROM plsql_units) p
 UNION ALL
 SELECT 'left', count(*) FILTER (WHERE t2 <> t1), count(*)
 FROM (SELECT oracle.translate_sql(oracle) t1, oracle.translate_sql(oracle.translate_sql(oracle)) t2 FROM left_cases) l;
