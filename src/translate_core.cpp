@@ -115,7 +115,7 @@ struct tx
     array<tr_note> notes;
     int32_t subqueries; /* aliases given to subqueries so far */
     bool *claimed;      /* per significant token: inside a clause rebuilt as a whole */
-    bool *in_query;     /* per significant token: inside a query block's clauses */
+    bool *in_query;     /* per significant token: a query block starts here */
 };
 
 void translate_tokens_of(tx &t, int s, int end);
@@ -236,6 +236,20 @@ int next_same(const tx &t, int i)
     return i + 1;
 }
 
+/*
+ * The next token of the same query block: a parenthesised subquery is skipped whole, other
+ * parentheses are entered.  Walking a block so visits each token of a nest of subqueries once.
+ */
+bool opens_subquery(const tx &t, int i)
+{
+    return is_char(t, i, '(') && t.match[i] > i && (is_word(t, i + 1, "select") || is_word(t, i + 1, "with"));
+}
+
+int next_in_block(const tx &t, int i)
+{
+    return opens_subquery(t, i) ? t.match[i] + 1 : i + 1;
+}
+
 /* Whether the text has no lower-case letter in [s, s + n): a replacement word then keeps that case. */
 bool written_upper(const char *s, int32_t n)
 {
@@ -341,7 +355,8 @@ struct niladic
 };
 
 constexpr niladic NILADICS[] = {
-    {"sysdate", "oracle.sysdate()"},
+    /* Oracle's DATE: day arithmetic, TRUNC and the DATE columns' type */
+    {"sysdate", "oracle.sysdate()::oracle.oradate"},
     {"systimestamp", "oracle.systimestamp()"},
     {"sessiontimezone", "oracle.sessiontimezone()"},
     {"dbtimezone", "oracle.dbtimezone()"},
@@ -691,6 +706,11 @@ int physical_clause_end(const tx &t, int i)
         return is_kind(t, i + 1, tr_kind::number) ? i + 1 : i;
     if (is_word(t, i, "organization") && (is_word(t, i + 1, "index") || is_word(t, i + 1, "heap")))
         return i + 1;
+    /* the index-organised table's own clauses */
+    if ((is_word(t, i, "including") || is_word(t, i, "pctthreshold")) && in(t, i + 1) && !is_char(t, i + 1, ';'))
+        return i + 1;
+    if (is_word(t, i, "overflow") || is_word(t, i, "mapping"))
+        return is_word(t, i, "mapping") && is_word(t, i + 1, "table") ? i + 1 : i;
     if (is_word(t, i, "segment") && is_word(t, i + 1, "creation"))
         return i + 2;
     if ((is_word(t, i, "enable") || is_word(t, i, "disable")) && is_word(t, i + 1, "row") &&
@@ -1046,6 +1066,15 @@ void translate_alter_table(tx &t, int i, int end)
             replace_tok(t, t.match[open], "");
             note(t, tstart(t, i), "DROP ( ... )", "rewritten as one DROP COLUMN per column");
             i = t.match[open] + 1;
+            if (is_word(t, i, "cascade") && is_word(t, i + 1, "constraints"))
+            {
+                /* each DROP COLUMN takes the constraints that name its column */
+                drop_tokens(t, i, i + 1);
+                each_element(t, open, [&](int a, int b) {
+                    insert_at(t, tend(t, b - 1), tr_printf(" %s", in_case_of(t, i, "CASCADE")));
+                });
+                i += 2;
+            }
             continue;
         }
         if ((is_word(t, i, "enable") || is_word(t, i, "disable")) &&
@@ -1059,7 +1088,8 @@ void translate_alter_table(tx &t, int i, int end)
                 is_word(t, i + (validate ? 2 : 1), "constraint"))
             {
                 replace(t, tstart(t, i), tend(t, i + (validate ? 1 : 0)), in_case_of(t, i, "VALIDATE"));
-                note(t, tstart(t, i), "ENABLE CONSTRAINT", "rewritten as VALIDATE CONSTRAINT");
+                note(t, tstart(t, i), "ENABLE CONSTRAINT",
+                     "rewritten as VALIDATE CONSTRAINT (checks and foreign keys; other constraints are always enabled)");
             }
             else
                 note(t, tstart(t, i), enable ? "ENABLE NOVALIDATE CONSTRAINT" : "DISABLE CONSTRAINT",
@@ -1364,7 +1394,7 @@ bool block_has_aggregate(const tx &t, const block &b)
 {
     const int e = b.from > 0 ? b.from : b.end;
 
-    for (int k = b.select + 1; k < e; k++)
+    for (int k = b.select + 1; k < e; k = next_in_block(t, k))
         if (is_any_word(t, k, AGGREGATES) && is_char(t, k + 1, '('))
             return true;
     return false;
@@ -1375,7 +1405,7 @@ void translate_rownum(tx &t, const block &b)
 {
     bool any = false;
 
-    for (int k = b.select; k < b.end; k++)
+    for (int k = b.select; k < b.end; k = next_in_block(t, k))
         if (is_word(t, k, "rownum") && !is_char(t, k - 1, '.'))
             any = true;
     if (!any)
@@ -1447,7 +1477,7 @@ void translate_rownum(tx &t, const block &b)
         add_limit(t, b.end - 1, limit);
         note(t, tstart(t, b.where), "ROWNUM", "rewritten as LIMIT");
     }
-    for (int k = list_end; k < b.end; k++)
+    for (int k = list_end; k < b.end; k = next_in_block(t, k))
         if (is_word(t, k, "rownum") && !is_char(t, k - 1, '.') && (b.where < 0 || k < b.where ||
                                                                    k >= clause_end(b, b.where)))
             note(t, tstart(t, k), "ROWNUM", "left: a ROWNUM use without PostgreSQL form");
@@ -1808,8 +1838,8 @@ const char *translate_hierarchy(tx &t, const block &b)
 
     if (name_end == b.from + 1 || !(name_end == from_end || (name_end + 1 == from_end && is_name(t, name_end))))
         return "left: a hierarchical query over more than one table";
-    for (int k = b.select + 1; k < b.end; k++)
-        if (is_word(t, k, "select") || is_word(t, k, "rownum") || is_word(t, k, "connect_by_iscycle") ||
+    for (int k = b.select + 1; k < b.end; k = next_in_block(t, k))
+        if (opens_subquery(t, k) || is_word(t, k, "rownum") || is_word(t, k, "connect_by_iscycle") ||
             is_outer_mark(t, k))
             return "left: a hierarchical query with a subquery, ROWNUM, CONNECT_BY_ISCYCLE or (+)";
     for (int k = b.select + 1; k < b.from; k = next_same(t, k))
@@ -1990,14 +2020,20 @@ const char *translate_hierarchy(tx &t, const block &b)
 /* Query blocks of a statement: ROWNUM, subquery aliases, the constructs only reported. */
 void translate_queries(tx &t, int s, int end)
 {
+    /* Where query blocks end, to find the tokens no block holds in one pass. */
+    int32_t *block_ends = static_cast<int32_t *>(tr_alloc(sizeof(int32_t) * (end - s + 1)));
+
+    memset(block_ends, 0, sizeof(int32_t) * (end - s + 1));
     for (int k = s; k < end; k++)
     {
         if (!is_word(t, k, "select"))
             continue;
+        tr_check_interrupts();
         block b = read_block(t, k, end);
 
-        for (int m = b.select; m < b.end; m++)
-            t.in_query[m] = true;
+        /* marks the block's span: counted once per token below */
+        t.in_query[b.select] = true;
+        block_ends[b.end - s]++;
         if (b.connect > 0)
         {
             const char *why = translate_hierarchy(t, b);
@@ -2014,12 +2050,12 @@ void translate_queries(tx &t, int s, int end)
         if (b.connect < 0 && b.start_with > 0)
             note(t, tstart(t, b.start_with), "START WITH", "left: START WITH without CONNECT BY");
         if (b.connect < 0)
-            for (int m = b.select; m < b.end; m++)
+            for (int m = b.select; m < b.end; m = next_in_block(t, m))
                 if (is_word(t, m, "level") && !is_char(t, m - 1, '.') && !is_char(t, m + 1, '.') &&
                     !is_char(t, m + 1, '('))
                     note(t, tstart(t, m), "LEVEL", "refused: LEVEL outside a hierarchical query");
         if (b.where > 0)
-            for (int m = b.where; m < clause_end(b, b.where); m++)
+            for (int m = b.where; m < clause_end(b, b.where); m = next_in_block(t, m))
                 if (is_outer_mark(t, m))
                 {
                     const char *why = translate_outer_joins(t, b);
@@ -2029,9 +2065,14 @@ void translate_queries(tx &t, int s, int end)
                     break;
                 }
     }
-    for (int k = s; k < end; k++)
-        if (is_word(t, k, "rownum") && !t.in_query[k] && !is_char(t, k - 1, '.'))
+    for (int k = s, open = 0; k < end; k++)
+    {
+        open -= block_ends[k - s];
+        if (t.in_query[k])
+            open++;
+        if (is_word(t, k, "rownum") && open == 0 && !is_char(t, k - 1, '.'))
             note(t, tstart(t, k), "ROWNUM", "left: ROWNUM outside a query has no PostgreSQL form");
+    }
     for (int k = s; k < end; k++)
         if (is_word(t, k, "percent") && is_word(t, k + 1, "rows"))
             note(t, tstart(t, k), "FETCH ... PERCENT", "left: PostgreSQL has no percentage row limit");
@@ -2837,8 +2878,21 @@ const char *translate_trigger(tx &t, unit &u, int s, int kind, int e)
             sb_adds(d, tr_printf(" %s record;", copy_span(t, tstart(t, u.records.data[r]), tend(t, u.records.data[r]))));
         sb_adds(q, tr_printf("DECLARE%s\n", d.data));
     }
+    /*
+     * WHEN goes into the function: PostgreSQL refuses a WHEN that names NEW for a DELETE or OLD
+     * for an INSERT, where Oracle's row value is NULL, as NEW and OLD are in PL/pgSQL.
+     */
+    if (when >= 0)
+    {
+        const int32_t when_mark = t.edits.n;
+
+        translate_tokens_of(t, when + 1, t.match[when + 1] + 1);
+        sb_adds(q, tr_printf("IF %s THEN\n", render(t, tstart(t, when + 1), tend(t, t.match[when + 1]), when_mark)));
+    }
     sb_adds(q, body);
     sb_adds(q, ";\n");
+    if (when >= 0)
+        sb_adds(q, "END IF;\n");
     if (before && row)
         sb_adds(q, "IF TG_OP = 'DELETE' THEN\n    RETURN OLD;\nEND IF;\nRETURN NEW;\n");
     else
@@ -2850,8 +2904,6 @@ const char *translate_trigger(tx &t, unit &u, int s, int kind, int e)
     sb_adds(q, tr_printf("CREATE TRIGGER %s %s FOR EACH %s",
                          copy_span(t, tstart(t, after_name - 1), tend(t, after_name - 1)),
                          copy_span(t, tstart(t, timing), tend(t, table_end - 1)), row ? "ROW" : "STATEMENT"));
-    if (when >= 0)
-        sb_adds(q, tr_printf(" %s", copy_span(t, tstart(t, when), tend(t, t.match[when + 1]))));
     sb_adds(q, tr_printf(" EXECUTE FUNCTION %s()", fname));
     const int last = is_char(t, e - 1, ';') ? e - 2 : e - 1;
 
