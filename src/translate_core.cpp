@@ -524,10 +524,12 @@ void translate_listagg(tx &t, int i)
     }
     const int group_close = t.match[close + 3];
 
-    if (is_word(t, group_close + 1, "over"))
+    const bool window = is_word(t, group_close + 1, "over");
+
+    if (window && (!is_char(t, group_close + 2, '(') || t.match[group_close + 2] < 0 ||
+                   has_word_in(t, group_close + 3, t.match[group_close + 2], "order")))
     {
-        note(t, tstart(t, i), "LISTAGG ... WITHIN GROUP",
-             "left: an ordered aggregate cannot be a window function in PostgreSQL");
+        note(t, tstart(t, i), "LISTAGG ... WITHIN GROUP", "left: an OVER clause this translator does not take");
         return;
     }
     for (int k = open + 1; k < close; k = next_same(t, k))
@@ -546,6 +548,23 @@ void translate_listagg(tx &t, int i)
     {
         insert_at(t, tstart(t, open + 1), "(");
         insert_at(t, tend(t, arg_end - 1), ")::text");
+    }
+    if (window)
+    {
+        /*
+         * The analytic form: the window orders the partition, and its frame is the whole of it,
+         * so the aggregate reads every row of the partition in the WITHIN GROUP order.
+         */
+        const int over_close = t.match[group_close + 2];
+        const char *order = copy_span(t, tstart(t, close + 4), tend(t, group_close - 1));
+
+        replace(t, tend(t, close), tend(t, group_close), "");
+        insert_at(t, tstart(t, over_close),
+                  tr_printf("%s%s ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING",
+                            over_close == group_close + 3 ? "" : " ", order));
+        note(t, tstart(t, i), "LISTAGG ... WITHIN GROUP ... OVER",
+             "rewritten as oracle.listagg over the partition in that order");
+        return;
     }
     /* ") WITHIN GROUP (" becomes one space: the ORDER BY moves into the call. */
     replace(t, tstart(t, close), tstart(t, close + 4), " ");
@@ -1149,7 +1168,7 @@ void translate_sequence_options(tx &t, int i, int end)
                 const char *to = in_case_of(t, i, tr_printf("no %s", written));
 
                 replace(t, tstart(t, i), tend(t, num), to);
-                note(t, tstart(t, i), written, tr_printf("beyond bigint: rewritten as %s", to));
+                note(t, tstart(t, i), written, tr_printf("rewritten as %s (the value is beyond bigint)", to));
                 i = num;
             }
         }
@@ -1839,9 +1858,9 @@ const char *translate_hierarchy(tx &t, const block &b)
     if (name_end == b.from + 1 || !(name_end == from_end || (name_end + 1 == from_end && is_name(t, name_end))))
         return "left: a hierarchical query over more than one table";
     for (int k = b.select + 1; k < b.end; k = next_in_block(t, k))
-        if (opens_subquery(t, k) || is_word(t, k, "rownum") || is_word(t, k, "connect_by_iscycle") ||
-            is_outer_mark(t, k))
-            return "left: a hierarchical query with a subquery, ROWNUM, CONNECT_BY_ISCYCLE or (+)";
+        if (opens_subquery(t, k) || is_word(t, k, "rownum") || is_outer_mark(t, k) ||
+            (is_word(t, k, "connect_by_iscycle") && !is_word(t, b.connect + 2, "nocycle")))
+            return "left: a hierarchical query with a subquery, ROWNUM, (+) or CONNECT_BY_ISCYCLE without NOCYCLE";
     for (int k = b.select + 1; k < b.from; k = next_same(t, k))
         if (is_char(t, k, '*'))
             return "left: SELECT * of a hierarchical query (name the columns)";
@@ -1945,6 +1964,11 @@ const char *translate_hierarchy(tx &t, const block &b)
                 replace(t, tstart(t, k), tend(t, last), tr_printf("%s.zk_root%d", alias_text, roots));
                 k = last;
             }
+            else if (is_word(t, k, "connect_by_iscycle"))
+                /* 1 where a child of the row is also one of its ancestors */
+                replace_tok(t, k, tr_printf("CASE WHEN EXISTS (SELECT FROM %s zk_c WHERE %s AND zk_c.%s OPERATOR(pg_catalog.=) ANY (%s.zk_keys)) THEN 1 ELSE 0 END",
+                                            table, rewrite_for_rows(t, connect, connect_end, alias, "zk_c", alias_text),
+                                            key_name, alias_text));
             else if (is_word(t, k, "connect_by_isleaf"))
                 replace_tok(t, k, tr_printf("CASE WHEN EXISTS (SELECT FROM %s zk_c WHERE %s) THEN 0 ELSE 1 END",
                                             table, rewrite_for_rows(t, connect, connect_end, alias, "zk_c", alias_text)));

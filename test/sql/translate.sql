@@ -102,8 +102,12 @@ SELECT department_id FROM employees ORDER BY 1$q$, '(270)'),
   CONNECT BY PRIOR employee_id = manager_id AND LEVEL <= 4
   ORDER BY "Employee", "IsLeaf"$q$,
  '(King,0,1,/King) | (Kochhar,0,2,/King/Kochhar) | (Whalen,1,3,/King/Kochhar/Whalen)'),
-(20, $q$SELECT n.id, LEVEL FROM cyclic n START WITH n.id = 1 CONNECT BY NOCYCLE PRIOR n.id = n.parent$q$,
- '(1,1) | (2,2)');
+(20, $q$SELECT n.id, LEVEL, CONNECT_BY_ISCYCLE "Cycle" FROM cyclic n START WITH n.id = 1 CONNECT BY NOCYCLE PRIOR n.id = n.parent$q$,
+ '(1,1,0) | (2,2,1)'),
+(21, $q$SELECT last_name "Name", LISTAGG(last_name, '; ') WITHIN GROUP (ORDER BY hire_date, last_name)
+         OVER (PARTITION BY department_id) as "Emp_list"
+  FROM employees WHERE department_id IN (10, 90) ORDER BY "Name"$q$,
+ '(King,"King; Kochhar") | (Kochhar,"King; Kochhar") | (Whalen,Whalen)');
 SELECT id, oracle.translate_sql(oracle) AS translation FROM queries ORDER BY id;
 SELECT id, pg_temp.rows_of(oracle.translate_sql(oracle)) IS NOT DISTINCT FROM documented AS as_documented,
        pg_temp.rows_of(oracle.translate_sql(oracle)) AS rows
@@ -257,7 +261,7 @@ END emp_mgmt;$q$),
 (6, $q$SELECT last_name FROM employees WHERE ROWNUM > 1 OR salary > 0$q$),
 (7, $q$UPDATE employees SET salary = ROWNUM$q$),
 (8, $q$SELECT last_name FROM employees WHERE ROWNUM = 2$q$),
-(9, $q$SELECT LISTAGG(last_name, ',') WITHIN GROUP (ORDER BY last_name) OVER (PARTITION BY department_id) FROM employees$q$),
+(9, $q$SELECT LISTAGG(last_name, ',') WITHIN GROUP (ORDER BY last_name) OVER (ORDER BY department_id) FROM employees$q$),
 (10, $q$SELECT last_name FROM employees ORDER BY salary FETCH FIRST 10 PERCENT ROWS ONLY$q$),
 (11, $q$ALTER SESSION SET OPTIMIZER_MODE = FIRST_ROWS$q$),
 (12, $q$ALTER TABLE employees DISABLE CONSTRAINT emp_fk$q$),
