@@ -4,7 +4,9 @@
 \set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
-SET search_path = public, oracle;
+-- A schema of its own: the suites share their database.
+CREATE SCHEMA translate_test;
+SET search_path = translate_test, oracle;
 SET timezone = 'UTC';
 
 -- HR-like fixture: department 30 of Oracle's sample schema, its manager's chain, one
@@ -136,7 +138,7 @@ INSERT INTO statements VALUES
  $q$SELECT string_agg(attname || ' ' || format_type(atttypid, atttypmod), ', ' ORDER BY attnum)
       FROM pg_attribute WHERE attrelid = 'hr_emp'::regclass AND attnum > 0$q$, NULL),
 (3, $q$INSERT INTO hr_emp (employee_id, last_name) VALUES (customers_seq.NEXTVAL, 'Khoo')$q$,
- $q$SELECT employee_id, last_name, hired IS NOT NULL, currval('customers_seq') FROM hr_emp$q$, '(1000,Khoo,t,1000)'),
+ $q$SELECT employee_id, last_name, hired IS NOT NULL, currval('translate_test.customers_seq') FROM hr_emp$q$, '(1000,Khoo,t,1000)'),
 (4, $q$ALTER TABLE hr_emp ADD (bonus NUMBER(8,2), title VARCHAR2(30 CHAR) DEFAULT 'n/a')$q$,
  $q$SELECT bonus, title FROM hr_emp$q$, '(,n/a)'),
 (5, $q$ALTER TABLE hr_emp MODIFY (bonus NUMBER(10,2) DEFAULT 0, title NOT NULL, last_name NULL)$q$,
@@ -156,7 +158,7 @@ INSERT INTO statements VALUES
 (12, $q$ALTER SESSION SET TIME_ZONE = 'Europe/Paris' CURRENT_SCHEMA = hr$q$,
  $q$SELECT current_setting('timezone'), current_setting('search_path')$q$, '(Europe/Paris,hr)'),
 (13, $q$ALTER SESSION SET TIME_ZONE = LOCAL$q$, $q$SELECT setting = reset_val FROM pg_settings WHERE name = 'TimeZone'$q$, '(t)'),
-(14, $q$CREATE INDEX hr_emp_name_ix ON public.hr_emp (last_name) TABLESPACE users COMPUTE STATISTICS NOLOGGING PARALLEL 4$q$,
+(14, $q$CREATE INDEX hr_emp_name_ix ON translate_test.hr_emp (last_name) TABLESPACE users COMPUTE STATISTICS NOLOGGING PARALLEL 4$q$,
  $q$SELECT indexdef FROM pg_indexes WHERE indexname = 'hr_emp_name_ix'$q$, NULL);
 CREATE FUNCTION pg_temp.run_statement(stmt text, probe text) RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
@@ -167,7 +169,7 @@ SELECT id, oracle.translate_sql(oracle) AS translation FROM statements ORDER BY 
 SELECT id, (r IS NOT DISTINCT FROM documented OR documented IS NULL) AS as_documented, r AS rows
 FROM (SELECT id, documented, pg_temp.run_statement(oracle, probe) r FROM statements ORDER BY id) s;
 RESET search_path;
-SET search_path = public, oracle;
+SET search_path = translate_test, oracle;
 SET timezone = 'UTC';
 
 -- PL/SQL units: procedures, functions, triggers and anonymous blocks, run on the fixture.  (The
@@ -309,7 +311,7 @@ SELECT oracle.translate_sql($q$SELECT  SYSDATE/*a*/,	'x' ||'y' FROM   DUAL   WHE
 
 -- NULL in, NULL out; a scanner error is the scanner's.
 SELECT oracle.translate_sql(NULL) IS NULL AS null_sql, count(*) AS null_rows FROM oracle.translate_sql_report(NULL);
-SELECT * FROM zk_error($q$SELECT oracle.translate_sql('SELECT "" FROM t')$q$);
+SELECT * FROM public.zk_error($q$SELECT oracle.translate_sql('SELECT "" FROM t')$q$);
 
 -- PostgreSQL SQL is left alone: every statement of the module suites comes back unchanged,
 -- but for the column types that Oracle's DDL shares with them (varchar2 and nvarchar2 are
@@ -326,3 +328,8 @@ FROM suites, oracle.translate_sql_report(src) r
 WHERE (r.action LIKE 'rewritten%' OR r.action LIKE 'dropped%' OR r.action LIKE '%added%')
   AND lower(r.construct) NOT IN ('varchar2', 'nvarchar2', 'date')
 ORDER BY 1, 2;
+
+RESET search_path;
+SET client_min_messages = warning;
+DROP SCHEMA translate_test CASCADE;
+RESET client_min_messages;

@@ -5,7 +5,9 @@
 \set helpers `printf %s "$ZARVIK_TEST_HELPERS"`
 \i :helpers
 \set ECHO all
-SET search_path = public, oracle;
+-- A schema of its own: the suites share their database.
+CREATE SCHEMA translate_corpus;
+SET search_path = translate_corpus, oracle;
 SET timezone = 'UTC';
 SET client_min_messages = warning;
 
@@ -214,7 +216,7 @@ BEGIN
         WHEN OTHERS THEN
             RETURN SQLSTATE;
     END;
-    PERFORM set_config('search_path', 'public, oracle', false), set_config('timezone', 'UTC', false);
+    PERFORM set_config('search_path', 'translate_corpus, oracle', false), set_config('timezone', 'UTC', false);
     RETURN 'ok';
 END $$;
 CREATE TABLE runs AS
@@ -237,3 +239,6 @@ FROM runs;
 -- Translating twice changes nothing.
 SELECT count(*) AS changed_again FROM corpus
 WHERE oracle.translate_sql(oracle.translate_sql(stmt)) <> oracle.translate_sql(stmt);
+
+RESET search_path;
+DROP SCHEMA translate_corpus CASCADE;
