@@ -56,7 +56,7 @@ INSERT INTO corpus VALUES
 (18, $q$SELECT q'!name LIKE '%DBMS_%%'!' FROM DUAL$q$),
 (19, $q$SELECT q'<'So,' she said, 'It's finished.'>' FROM DUAL$q$),
 (20, $q$SELECT q'{SELECT * FROM employees WHERE last_name = 'Smith';}' FROM DUAL$q$),
-(21, $q$SELECT 25f, 2.5d, 1.5e3F FROM DUAL$q$),
+(21, $q$SELECT 25f + 2.5d, 1.5e3F FROM DUAL$q$),
 (22, $q$SELECT * FROM employees WHERE ROWNUM < 11$q$),
 (23, $q$SELECT * FROM (SELECT * FROM employees ORDER BY employee_id) WHERE ROWNUM < 11$q$),
 (24, $q$SELECT * FROM employees WHERE ROWNUM > 1$q$),
