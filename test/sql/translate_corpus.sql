@@ -220,7 +220,8 @@ BEGIN
     RETURN 'ok';
 END $$;
 CREATE TABLE runs AS
-    SELECT id, pg_temp.attempt(stmt, false) AS as_written,
+    -- (why a statement fails as written depends on the major: only whether it runs is shown)
+    SELECT id, CASE pg_temp.attempt(stmt, false) WHEN 'ok' THEN 'ok' ELSE 'fails' END AS as_written,
            pg_temp.attempt(oracle.translate_sql(stmt), true) AS translated,
            (SELECT string_agg(r.construct || ': ' || r.action, '; ')
               FROM oracle.translate_sql_report(stmt) r WHERE r.action NOT LIKE 'rewritten%'
