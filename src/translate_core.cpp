@@ -581,9 +581,13 @@ void drop_length_unit(tx &t, int open, const char *type)
     if (close == open + 3 && (is_word(t, open + 2, "byte") || is_word(t, open + 2, "char")))
     {
         replace(t, tend(t, open + 1), tstart(t, close), "");
+        const bool bytes = is_word(t, open + 2, "byte");
+        const bool varchar2 = is_word(t, open - 1, "varchar2");
+
         note(t, tstart(t, open + 2), tr_printf("%s length unit", type),
-             is_word(t, open + 2, "byte") ? "dropped: the length of varchar2 counts bytes"
-                                          : "dropped: PostgreSQL lengths count characters");
+             varchar2 ? (bytes ? "dropped: varchar2's length counts bytes" : "dropped: nvarchar2's length counts characters")
+                      : (bytes ? "dropped: the length counts characters, which may hold more bytes than in Oracle"
+                               : "dropped: the length counts characters"));
     }
 }
 
@@ -623,7 +627,9 @@ int translate_type(tx &t, int i, bool dates)
     }
     if (is_word(t, i, "varchar2") || is_word(t, i, "nvarchar2"))
     {
-        const bool national = is_word(t, i, "nvarchar2");
+        /* VARCHAR2(n CHAR) counts characters: nvarchar2's length does, varchar2's counts bytes. */
+        const bool national = is_word(t, i, "nvarchar2") ||
+                              (args && t.match[i + 1] == i + 4 && is_word(t, i + 3, "char"));
 
         replace_tok(t, i, national ? "oracle.nvarchar2" : "oracle.varchar2");
         note(t, tstart(t, i), type, national ? "rewritten as oracle.nvarchar2" : "rewritten as oracle.varchar2");

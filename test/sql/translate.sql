@@ -143,7 +143,7 @@ INSERT INTO statements VALUES
  $q$SELECT bonus, title FROM hr_emp$q$, '(,n/a)'),
 (5, $q$ALTER TABLE hr_emp MODIFY (bonus NUMBER(10,2) DEFAULT 0, title NOT NULL, last_name NULL)$q$,
  $q$SELECT attname, format_type(atttypid, atttypmod), attnotnull FROM pg_attribute WHERE attrelid = 'hr_emp'::regclass AND attname IN ('bonus', 'last_name', 'title') ORDER BY attname$q$,
- '(bonus,"numeric(10,2)",f) | (last_name,"varchar2(25)",f) | (title,"varchar2(30)",t)'),
+ '(bonus,"numeric(10,2)",f) | (last_name,"varchar2(25)",f) | (title,"nvarchar2(30)",t)'),
 (6, $q$ALTER TABLE hr_emp ADD CONSTRAINT hr_emp_salary_ck CHECK (salary >= 0) ENABLE NOVALIDATE$q$,
  $q$SELECT convalidated FROM pg_constraint WHERE conname = 'hr_emp_salary_ck'$q$, '(f)'),
 (7, $q$ALTER TABLE hr_emp ENABLE VALIDATE CONSTRAINT hr_emp_salary_ck$q$,
