@@ -2100,7 +2100,8 @@ void translate_queries(tx &t, int s, int end)
         open -= block_ends[k - s];
         if (t.in_query[k])
             open++;
-        if (is_word(t, k, "rownum") && open == 0 && !is_char(t, k - 1, '.'))
+        if (is_word(t, k, "rownum") && open == 0 && !is_char(t, k - 1, '.') && !t.claimed[k] &&
+            !is_word(t, s, "delete") && !is_word(t, s, "update"))
             note(t, tstart(t, k), "ROWNUM", "left: ROWNUM outside a query has no PostgreSQL form");
     }
     for (int k = s; k < end; k++)
@@ -2148,6 +2149,144 @@ void translate_casts(tx &t, int s, int end)
             if (k + 1 < close)
                 translate_type(t, k + 1, false);
         }
+}
+
+/* UPDATE t a SET a.col = ...: PostgreSQL names the target columns without the table. */
+void unqualify_set_targets(tx &t, int s, int end)
+{
+    const int name = s + 1;
+    const int after = skip_qualified_name(t, name);
+
+    if (after == name)
+        return;
+    int k = after;
+    const int target = (is_name(t, k) && !is_word(t, k, "set")) ? k++ : after - 1;
+
+    if (!is_word(t, k, "set"))
+        return;
+    for (int m = k + 1, item = k + 1; m <= end; m = next_same(t, m))
+    {
+        if (m < end && !is_char(t, m, ',') && !is_word(t, m, "where"))
+            continue;
+        if (is_name(t, item) && is_char(t, item + 1, '.') && is_name(t, item + 2) && is_op(t, item + 3, "=") &&
+            tlen(t, item) == tlen(t, target) && strncasecmp(ttext(t, item), ttext(t, target), tlen(t, item)) == 0)
+        {
+            replace(t, tstart(t, item), tstart(t, item + 2), "");
+            note(t, tstart(t, item), "SET table.column", "the column is named without its table");
+        }
+        if (m == end || is_word(t, m, "where"))
+            break;
+        item = m + 1;
+    }
+}
+
+/*
+ * ROWNUM in DELETE and UPDATE, which have no LIMIT: the rows are picked by a subquery over the
+ * same table, by their physical address (tableoid, ctid), with the other conditions and the
+ * LIMIT; an UPDATE that sets a column to ROWNUM joins that subquery, numbered by row_number().
+ * Returns nullptr when done or when there is no ROWNUM, else why it was left.
+ */
+const char *translate_dml_rownum(tx &t, int s, int end)
+{
+    bool any = false;
+
+    for (int k = s; k < end; k++)
+        if (is_word(t, k, "rownum") && !is_char(t, k - 1, '.'))
+            any = true;
+    if (!any)
+        return nullptr;
+    const bool update = is_word(t, s, "update");
+    int k = s + 1;
+
+    if (!update && is_word(t, k, "from"))
+        k++;
+    const int name = k;
+    const int after = skip_qualified_name(t, name);
+
+    if (after == name)
+        return "left: a DELETE or UPDATE target this translator does not take";
+    k = after;
+    int alias = -1;
+
+    if (is_name(t, k) && !is_word(t, k, "set") && !is_word(t, k, "where"))
+        alias = k++;
+    const int set = update ? k : -1;
+
+    if (update && !is_word(t, set, "set"))
+        return "left: an UPDATE this translator does not take";
+    int where = -1;
+
+    for (int m = k; m < end; m = next_same(t, m))
+    {
+        if (opens_subquery(t, m))
+            return "left: ROWNUM in a DELETE or UPDATE with subqueries";
+        if (is_word(t, m, "where") && where < 0)
+            where = m;
+        if (is_word(t, m, "returning") || is_word(t, m, "from") || is_word(t, m, "log"))
+            return "left: ROWNUM in a DELETE or UPDATE with RETURNING, FROM or LOG ERRORS";
+    }
+    const int set_end = where > 0 ? where : end;
+    bool numbered = false;
+
+    if (update)
+        for (int m = set + 1; m < set_end; m++)
+            if (is_word(t, m, "rownum") && !is_char(t, m - 1, '.'))
+                numbered = true;
+    /* The WHERE conditions: one ROWNUM limit at most, the others kept for the subquery. */
+    const char *limit = nullptr;
+    strbuf other = {};
+    const char *why = nullptr;
+
+    if (where > 0)
+        each_conjunct(t, where + 1, end, [&](int a, int e) {
+            const char *l = rownum_limit(t, a, e);
+
+            if (l != nullptr && limit == nullptr)
+            {
+                limit = l;
+                return;
+            }
+            if (has_word_in(t, a, e, "rownum"))
+                why = "left: only ROWNUM <= n, < n and = 1 among the AND-ed conditions become a LIMIT";
+            const int32_t mark = t.edits.n;
+
+            translate_tokens_of(t, a, e);
+            sb_adds(other, other.len > 0 ? tr_printf(" %s ", in_case_of(t, where, "AND")) : "");
+            sb_adds(other, render(t, tstart(t, a), tend(t, e - 1), mark));
+        });
+    if (why != nullptr)
+        return why;
+    const char *table = copy_span(t, tstart(t, name), tend(t, after - 1));
+    const char *target = alias >= 0 ? copy_span(t, tstart(t, alias), tend(t, alias)) : copy_span(t, tstart(t, after - 1), tend(t, after - 1));
+    strbuf inner = {};
+
+    sb_adds(inner, tr_printf("SELECT tableoid AS zk_tableoid, ctid AS zk_ctid%s FROM %s%s%s",
+                             numbered ? ", row_number() OVER () AS zk_rownum" : "", table,
+                             alias >= 0 ? " " : "", alias >= 0 ? target : ""));
+    if (other.len > 0)
+        sb_adds(inner, tr_printf(" WHERE %s", other.data));
+    if (limit != nullptr)
+        sb_adds(inner, tr_printf(" LIMIT %s", limit));
+    const char *tail = numbered
+        ? tr_printf(" FROM (%s) zk_n WHERE %s.tableoid OPERATOR(pg_catalog.=) zk_n.zk_tableoid AND %s.ctid OPERATOR(pg_catalog.=) zk_n.zk_ctid",
+                    inner.data, target, target)
+        : tr_printf(" WHERE (tableoid, ctid) IN (%s)", inner.data);
+
+    if (numbered)
+        for (int m = set + 1; m < set_end; m++)
+            if (is_word(t, m, "rownum") && !is_char(t, m - 1, '.'))
+                replace_tok(t, m, "zk_n.zk_rownum");
+    if (where > 0)
+        replace(t, tend(t, where - 1), tend(t, end - 1), tail);
+    else
+        insert_at(t, tend(t, end - 1), tail);
+    for (int m = where > 0 ? where : end; m < end; m++)
+        t.claimed[m] = true;
+    for (int m = s; m < end; m++)
+        t.in_query[m] = false;
+    note(t, tstart(t, s), "ROWNUM", numbered ? "rewritten as row_number() over the rows the UPDATE picks"
+                                             : "rewritten as a LIMIT on a subquery of the rows' addresses");
+    return nullptr;
 }
 
 /* A PL/SQL unit starts at s: CREATE PROCEDURE/FUNCTION/TRIGGER/PACKAGE/TYPE BODY, DECLARE, BEGIN. */
@@ -2237,6 +2376,20 @@ void translate_statement(tx &t, int s, int end)
     {
         translate_alter_session(t, s, end);
         return;
+    }
+    if (is_word(t, s, "update"))
+        unqualify_set_targets(t, s, end);
+    if (is_word(t, s, "delete") || is_word(t, s, "update"))
+    {
+        const char *why = translate_dml_rownum(t, s, end);
+
+        if (why != nullptr)
+        {
+            note(t, tstart(t, s), "ROWNUM", why);
+            for (int k = s; k < end; k++)
+                if (is_word(t, k, "rownum"))
+                    t.claimed[k] = true; /* reported once */
+        }
     }
     int i = s + 1;
 

@@ -158,6 +158,13 @@ INSERT INTO statements VALUES
 (12, $q$ALTER SESSION SET TIME_ZONE = 'Europe/Paris' CURRENT_SCHEMA = hr$q$,
  $q$SELECT current_setting('timezone'), current_setting('search_path')$q$, '(Europe/Paris,hr)'),
 (13, $q$ALTER SESSION SET TIME_ZONE = LOCAL$q$, $q$SELECT setting = reset_val FROM pg_settings WHERE name = 'TimeZone'$q$, '(t)'),
+(15, $q$INSERT INTO translate_test.hr_emp (employee_id, last_name)
+    SELECT employee_id, last_name FROM translate_test.employees$q$,
+ $q$SELECT count(*) FROM translate_test.hr_emp$q$, '(9)'),
+(16, $q$UPDATE translate_test.hr_emp e SET e.bonus = ROWNUM * 10 WHERE e.employee_id < 200$q$,
+ $q$SELECT count(*), sum(bonus) FROM translate_test.hr_emp WHERE bonus >= 10$q$, '(8,360.00)'),
+(17, $q$DELETE translate_test.hr_emp WHERE bonus > 0 AND ROWNUM <= 3$q$,
+ $q$SELECT count(*) FROM translate_test.hr_emp$q$, '(6)'),
 (14, $q$CREATE INDEX hr_emp_name_ix ON translate_test.hr_emp (last_name) TABLESPACE users COMPUTE STATISTICS NOLOGGING PARALLEL 4$q$,
  $q$SELECT indexdef FROM pg_indexes WHERE indexname = 'hr_emp_name_ix'$q$, NULL);
 CREATE FUNCTION pg_temp.run_statement(stmt text, probe text) RETURNS text LANGUAGE plpgsql AS $$
@@ -261,7 +268,7 @@ END emp_mgmt;$q$),
 (4, $q$SELECT count(*) FROM employees WHERE ROWNUM <= 3$q$),
 (5, $q$SELECT last_name FROM employees WHERE ROWNUM <= 3 ORDER BY last_name$q$),
 (6, $q$SELECT last_name FROM employees WHERE ROWNUM > 1 OR salary > 0$q$),
-(7, $q$UPDATE employees SET salary = ROWNUM$q$),
+(7, $q$UPDATE employees SET salary = ROWNUM WHERE ROWNUM > 2$q$),
 (8, $q$SELECT last_name FROM employees WHERE ROWNUM = 2$q$),
 (9, $q$SELECT LISTAGG(last_name, ',') WITHIN GROUP (ORDER BY last_name) OVER (ORDER BY department_id) FROM employees$q$),
 (10, $q$SELECT last_name FROM employees ORDER BY salary FETCH FIRST 10 PERCENT ROWS ONLY$q$),
