@@ -163,6 +163,8 @@ void report(const script &s, int32_t pos, const char *construct, const char *act
     fprintf(stderr, "%s:%d:%d: %s: %s\n", s.name, lo + 1, column, construct, action);
 }
 
+void translate_text(script &s, char *piece, size_t len, size_t start, bool at_line);
+
 /* Translates text[start, end) of the script and writes it. */
 void translate_piece(script &s, size_t start, size_t end)
 {
@@ -171,7 +173,15 @@ void translate_piece(script &s, size_t start, size_t end)
 
     memcpy(piece, s.text + start, len);
     piece[len] = '\0';
+    translate_text(s, piece, len, start, false);
+}
 
+/*
+ * Translates piece (len bytes, owned) and writes it; the report positions count from start, or
+ * all name the line of start when the piece is not the script's own text (at_line).
+ */
+void translate_text(script &s, char *piece, size_t len, size_t start, bool at_line)
+{
     jmp_buf on_error;
     tr_token *tokens = nullptr;
 
@@ -195,7 +205,7 @@ void translate_piece(script &s, size_t start, size_t end)
     translate_tokens(piece, len, tokens, ntokens, &result);
     fwrite(result.text, 1, result.len, stdout);
     for (int32_t k = 0; k < result.nnotes; k++)
-        report(s, static_cast<int32_t>(start) + result.notes[k].pos, result.notes[k].construct,
+        report(s, static_cast<int32_t>(start) + (at_line ? 0 : result.notes[k].pos), result.notes[k].construct,
                result.notes[k].action);
     s.notes += result.nnotes;
     free(piece);
@@ -356,6 +366,26 @@ void translate_script(script &s)
             }
             if (is_sqlplus_command(s, line))
             {
+                /* EXECUTE runs its text as the block BEGIN text; END; */
+                size_t len;
+                const char *first = word_at(s, line, 0, &len);
+
+                if ((len == 4 && strncasecmp(first, "exec", 4) == 0) ||
+                    (len == 7 && strncasecmp(first, "execute", 7) == 0))
+                {
+                    const char *call = first + len;
+                    size_t call_len = s.text + eol - call;
+
+                    while (call_len > 0 && (isspace(static_cast<unsigned char>(call[call_len - 1])) ||
+                                            call[call_len - 1] == ';'))
+                        call_len--;
+                    char *block = static_cast<char *>(fe_alloc(call_len + 32));
+                    const int n = snprintf(block, call_len + 32, "BEGIN\n %.*s;\nEND;", static_cast<int>(call_len), call);
+
+                    translate_text(s, block, static_cast<size_t>(n), line, true);
+                    out(s, eol, next);
+                    continue;
+                }
                 fputs("-- ", stdout);
                 out(s, line, next);
                 continue;
