@@ -2047,6 +2047,42 @@ const char *translate_hierarchy(tx &t, const block &b)
     return nullptr;
 }
 
+/*
+ * FETCH FIRST p PERCENT ROWS ONLY → LIMIT of p percent of the rows the query has, rounded up
+ * as Oracle does, counted by a scalar subquery over the same query without its order.
+ */
+void translate_fetch_percent(tx &t, const block &b)
+{
+    const int f = b.limit_like;
+
+    if (f < 0 || !is_word(t, f, "fetch") || !(is_word(t, f + 1, "first") || is_word(t, f + 1, "next")))
+        return;
+    int p = f + 2;
+    int pe = p;
+
+    while (pe < b.end && !is_word(t, pe, "percent"))
+        pe = next_same(t, pe);
+    if (pe == p || pe >= b.end || !(is_word(t, pe + 1, "rows") || is_word(t, pe + 1, "row")) ||
+        !is_word(t, pe + 2, "only") || pe + 3 != b.end)
+        return;
+    for (int k = b.select; k < f; k = next_in_block(t, k))
+        if (opens_subquery(t, k) || is_word(t, k, "rownum"))
+            return;
+    const int body_end = b.order > 0 ? b.order : f;
+    const int32_t mark = t.edits.n;
+
+    translate_tokens_of(t, b.select, body_end);
+    const char *query = render(t, tstart(t, b.select), tend(t, body_end - 1), mark);
+    const char *percent = copy_span(t, tstart(t, p), tend(t, pe - 1));
+
+    replace(t, tstart(t, f), tend(t, pe + 2),
+            tr_printf("LIMIT (SELECT pg_catalog.int8(pg_catalog.ceil(pg_catalog.count(*) * (%s) / 100.0)) FROM (%s) zk_q)",
+                      percent, query));
+    for (int k = f; k < b.end; k++)
+        t.claimed[k] = true;
+    note(t, tstart(t, f), "FETCH ... PERCENT", "rewritten as a LIMIT counted from the query's rows");
+}
+
 /* Query blocks of a statement: ROWNUM, subquery aliases, the constructs only reported. */
 void translate_queries(tx &t, int s, int end)
 {
@@ -2076,6 +2112,7 @@ void translate_queries(tx &t, int s, int end)
             note(t, tstart(t, b.connect), "CONNECT BY", why);
         }
         translate_rownum(t, b);
+        translate_fetch_percent(t, b);
         alias_subqueries(t, b);
         if (b.connect < 0 && b.start_with > 0)
             note(t, tstart(t, b.start_with), "START WITH", "left: START WITH without CONNECT BY");
@@ -2105,8 +2142,8 @@ void translate_queries(tx &t, int s, int end)
             note(t, tstart(t, k), "ROWNUM", "left: ROWNUM outside a query has no PostgreSQL form");
     }
     for (int k = s; k < end; k++)
-        if (is_word(t, k, "percent") && is_word(t, k + 1, "rows"))
-            note(t, tstart(t, k), "FETCH ... PERCENT", "left: PostgreSQL has no percentage row limit");
+        if (is_word(t, k, "percent") && (is_word(t, k + 1, "rows") || is_word(t, k + 1, "row")) && !t.claimed[k])
+            note(t, tstart(t, k), "FETCH ... PERCENT", "left: a percentage row limit with OFFSET, WITH TIES or subqueries");
 }
 
 /* The constructs that stand alone, anywhere in a statement. */
@@ -3216,6 +3253,20 @@ void apply_edits(tx &t, size_t len, tr_result *result)
     result->text = out.data;
     result->len = out.len;
     merge_sort(t.notes.data, t.notes.n, [](const tr_note &a, const tr_note &b) { return a.pos < b.pos; });
+    /* A construct translated again inside a copy (a count subquery, a trigger's WHEN) once. */
+    int32_t kept = 0;
+
+    for (int32_t k = 0; k < t.notes.n; k++)
+    {
+        const tr_note &n = t.notes.data[k];
+
+        if (kept > 0 && t.notes.data[kept - 1].pos == n.pos &&
+            strcmp(t.notes.data[kept - 1].construct, n.construct) == 0 &&
+            strcmp(t.notes.data[kept - 1].action, n.action) == 0)
+            continue;
+        t.notes.data[kept++] = n;
+    }
+    t.notes.n = kept;
     result->notes = t.notes.data;
     result->nnotes = t.notes.n;
 }

@@ -109,7 +109,9 @@ SELECT department_id FROM employees ORDER BY 1$q$, '(270)'),
 (21, $q$SELECT last_name "Name", LISTAGG(last_name, '; ') WITHIN GROUP (ORDER BY hire_date, last_name)
          OVER (PARTITION BY department_id) as "Emp_list"
   FROM employees WHERE department_id IN (10, 90) ORDER BY "Name"$q$,
- '(King,"King; Kochhar") | (Kochhar,"King; Kochhar") | (Whalen,Whalen)');
+ '(King,"King; Kochhar") | (Kochhar,"King; Kochhar") | (Whalen,Whalen)'),
+(22, $q$SELECT employee_id, last_name, salary FROM employees ORDER BY salary FETCH FIRST 30 PERCENT ROWS ONLY$q$,
+ '(119,Colmenares,2500) | (118,Himuro,2600) | (117,Tobias,2800)');
 SELECT id, oracle.translate_sql(oracle) AS translation FROM queries ORDER BY id;
 SELECT id, pg_temp.rows_of(oracle.translate_sql(oracle)) IS NOT DISTINCT FROM documented AS as_documented,
        pg_temp.rows_of(oracle.translate_sql(oracle)) AS rows
@@ -271,7 +273,7 @@ END emp_mgmt;$q$),
 (7, $q$UPDATE employees SET salary = ROWNUM WHERE ROWNUM > 2$q$),
 (8, $q$SELECT last_name FROM employees WHERE ROWNUM = 2$q$),
 (9, $q$SELECT LISTAGG(last_name, ',') WITHIN GROUP (ORDER BY last_name) OVER (ORDER BY department_id) FROM employees$q$),
-(10, $q$SELECT last_name FROM employees ORDER BY salary FETCH FIRST 10 PERCENT ROWS ONLY$q$),
+(10, $q$SELECT last_name FROM employees ORDER BY salary FETCH FIRST 10 PERCENT ROWS WITH TIES$q$),
 (11, $q$ALTER SESSION SET OPTIMIZER_MODE = FIRST_ROWS$q$),
 (12, $q$ALTER TABLE employees DISABLE CONSTRAINT emp_fk$q$),
 (13, $q$SELECT level FROM employees$q$),
