@@ -389,15 +389,24 @@ void translate_niladic(tx &t, int i)
              "kept: PostgreSQL's USER is the current user's name, in the case it was created with");
 }
 
-/* Appends a name part to a sequence name literal: quotes inside it are doubled. */
-void add_literal_part(strbuf &b, const char *s, int32_t n)
+/*
+ * Appends text to a string constant being written: quotes are doubled, and so are backslashes
+ * when the constant is an E'' string (escaped), which a text holding a backslash must be, so
+ * that it means the same whatever standard_conforming_strings says.
+ */
+void add_literal_part(strbuf &b, const char *s, int32_t n, bool escaped)
 {
     for (int32_t k = 0; k < n; k++)
     {
-        if (s[k] == '\'')
-            sb_add(b, "'", 1);
+        if (s[k] == '\'' || (escaped && s[k] == '\\'))
+            sb_add(b, s + k, 1);
         sb_add(b, s + k, 1);
     }
+}
+
+bool has_backslash(const char *s, int32_t n)
+{
+    return memchr(s, '\\', n) != nullptr;
 }
 
 /* seq.NEXTVAL, schema.seq.CURRVAL → nextval('schema.seq'); i is the NEXTVAL or CURRVAL word. */
@@ -413,17 +422,19 @@ void translate_sequence_call(tx &t, int i)
     while (is_char(t, first - 1, '.') && is_name(t, first - 2))
         first -= 2;
     strbuf b = {};
+    const bool escaped = has_backslash(ttext(t, first), tend(t, i - 2) - tstart(t, first));
 
-    sb_adds(b, next ? "nextval('" : "currval('");
+    sb_adds(b, next ? "nextval(" : "currval(");
+    sb_adds(b, escaped ? "E'" : "'");
     for (int k = first; k < i - 1; k++)
-        add_literal_part(b, ttext(t, k), tlen(t, k));
+        add_literal_part(b, ttext(t, k), tlen(t, k), escaped);
     sb_adds(b, "')");
     replace(t, tstart(t, first), tend(t, i), b.data);
     note(t, tstart(t, first), next ? "sequence.NEXTVAL" : "sequence.CURRVAL",
          tr_printf("rewritten as %s", b.data));
 }
 
-/* q'[...]' and nq'[...]': an ordinary string constant with the same content. */
+/* q'[...]' and nq'[...]': a string constant with the same content. */
 void translate_q_literal(tx &t, int i)
 {
     const tr_token &k = T(t, i);
@@ -440,10 +451,14 @@ void translate_q_literal(tx &t, int i)
         return;
     }
     strbuf b = {};
-
-    sb_adds(b, national ? "N'" : "'");
     /* Between the opening delimiter and the closing delimiter followed by the quote. */
-    add_literal_part(b, s + prefix + 2, tlen(t, i) - prefix - 4);
+    const char *content = s + prefix + 2;
+    const int32_t content_len = tlen(t, i) - prefix - 4;
+    const bool escaped = has_backslash(content, content_len);
+
+    /* nq'' too: N'' would make a blank-padded character string of it */
+    sb_adds(b, escaped ? "E'" : "'");
+    add_literal_part(b, content, content_len, escaped);
     sb_adds(b, "'");
     replace_tok(t, i, b.data);
     note(t, k.start, "q'...' literal", "rewritten as a standard string constant");
