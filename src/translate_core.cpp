@@ -2539,9 +2539,45 @@ constexpr exception_name EXCEPTION_NAMES[] = {
 struct unit
 {
     bool trigger;
-    array<int> records;   /* loop variables of query FOR loops, declared as records */
-    bool has_declare;     /* the outer block has a declaration section */
+    array<int> records;    /* loop variables of query FOR loops, declared as records */
+    bool has_declare;      /* the outer block has a declaration section */
+    array<int> exceptions; /* names declared EXCEPTION, raised and caught by a SQLSTATE of their own */
+    bool rowcount;         /* SQL%ROWCOUNT is read: each SQL statement stores its row count */
 };
+
+/*
+ * The SQLSTATE of a user-defined exception: class ZX, then three characters from its name, so
+ * that every unit that names it alike agrees.
+ */
+const char *exception_sqlstate(const tx &t, int name)
+{
+    static constexpr char DIGITS[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    uint32_t h = 2166136261u;
+
+    for (int32_t k = 0; k < tlen(t, name); k++)
+    {
+        char c = ttext(t, name)[k];
+
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    return tr_printf("ZX%c%c%c", DIGITS[h % 36], DIGITS[(h / 36) % 36], DIGITS[(h / 1296) % 36]);
+}
+
+/* The user-defined exception named at i, or -1. */
+int user_exception(const tx &t, const unit &u, int i)
+{
+    for (int k = 0; k < u.exceptions.n; k++)
+    {
+        const int d = u.exceptions.data[k];
+
+        if (is_kind(t, i, tr_kind::word) && tlen(t, i) == tlen(t, d) &&
+            strncasecmp(ttext(t, i), ttext(t, d), tlen(t, i)) == 0 && !is_char(t, i + 1, '.') && !is_char(t, i - 1, '.'))
+            return d;
+    }
+    return -1;
+}
 
 /* The index after the statement that starts at i: past its semicolon at this depth. */
 int statement_end(const tx &t, int i, int end)
@@ -2572,8 +2608,18 @@ void translate_embedded_sql(tx &t, int a, int e)
         t.claimed[k] = true;
 }
 
+/* Whether PRAGMA EXCEPTION_INIT in [a, e) binds the exception named at name to an error code. */
+bool bound_to_code(const tx &t, int name, int a, int e)
+{
+    for (int k = a; k + 3 < e; k++)
+        if (is_word(t, k, "pragma") && is_word(t, k + 1, "exception_init") && is_char(t, k + 2, '(') &&
+            tlen(t, k + 3) == tlen(t, name) && strncasecmp(ttext(t, k + 3), ttext(t, name), tlen(t, name)) == 0)
+            return true;
+    return false;
+}
+
 /* The routines of a declaration section [a, e): types, cursors; what has no form is noted. */
-const char *translate_declarations(tx &t, int a, int e)
+const char *translate_declarations(tx &t, unit &u, int a, int e)
 {
     for (int d = a; d < e;)
     {
@@ -2610,6 +2656,14 @@ const char *translate_declarations(tx &t, int a, int e)
             insert_at(t, tend(t, k - 1), tr_printf(" %s", in_case_of(t, d, "CURSOR")));
             replace_tok(t, k, in_case_of(t, k, "FOR"));
             translate_embedded_sql(t, k + 1, de);
+        }
+        else if (is_name(t, d) && is_word(t, d + 1, "exception") && de == d + 2 && !bound_to_code(t, d, a, e))
+        {
+            /* the declaration goes: the name is raised and caught by its SQLSTATE */
+            push(u.exceptions, d);
+            drop_tokens(t, d, de);
+            note(t, tstart(t, d), "user-defined exception",
+                 tr_printf("raised and caught as SQLSTATE '%s'", exception_sqlstate(t, d)));
         }
         else if (is_word(t, d, "pragma") || is_word(t, d, "type") || is_word(t, d, "subtype") ||
                  is_word(t, d + 1, "exception"))
@@ -2660,11 +2714,64 @@ void translate_plsql_tokens(tx &t, unit &u, int a, int e)
                 note(t, tstart(t, k - 1), copy_span(t, tstart(t, k - 1), tend(t, k + 1)),
                      "rewritten as FOUND or NOT FOUND, set by the last statement or FETCH");
             }
+            else if (is_word(t, k + 1, "rowcount") && is_word(t, k - 1, "sql"))
+            {
+                replace(t, tstart(t, k - 1), tend(t, k + 1), "zk_rowcount");
+                u.rowcount = true;
+                note(t, tstart(t, k - 1), "SQL%ROWCOUNT", "rewritten as zk_rowcount, set by GET DIAGNOSTICS after each SQL statement");
+            }
             else if (is_word(t, k + 1, "rowcount") || is_word(t, k + 1, "isopen") || is_word(t, k + 1, "bulk_rowcount"))
                 note(t, tstart(t, k - 1), copy_span(t, tstart(t, k - 1), tend(t, k + 1)),
                      "left: use GET DIAGNOSTICS n = ROW_COUNT");
         }
     }
+}
+
+/*
+ * FOR i IN REVERSE lo..hi LOOP: PL/pgSQL writes the upper bound first (REVERSE hi..lo).  The
+ * scanner takes "1..3" as the numbers "1." and ".3", so the bounds are cut at the two dots in
+ * the text.  True when rewritten.
+ */
+bool translate_reverse_bounds(tx &t, int a, int e)
+{
+    int loop = a;
+
+    while (loop < e && !is_word(t, loop, "loop"))
+        loop = next_same(t, loop);
+    if (loop >= e || loop == a)
+        return false;
+    const int32_t from = tstart(t, a), to = tend(t, loop - 1);
+    int32_t dots = -1;
+
+    for (int k = a; k < loop; k++)
+        if (is_kind(t, k, tr_kind::string) || is_kind(t, k, tr_kind::qident))
+            return false;
+    for (int32_t p = from; p + 1 < to; p++)
+        if (t.src[p] == '.' && t.src[p + 1] == '.')
+        {
+            if (dots >= 0)
+                return false;
+            dots = p;
+            p++;
+        }
+    if (dots < 0)
+        return false;
+    auto trimmed = [&](int32_t x, int32_t y) {
+        while (x < y && (t.src[x] == ' ' || t.src[x] == '\t' || t.src[x] == '\n' || t.src[x] == '\r'))
+            x++;
+        while (y > x && (t.src[y - 1] == ' ' || t.src[y - 1] == '\t' || t.src[y - 1] == '\n' || t.src[y - 1] == '\r'))
+            y--;
+        return copy_span(t, x, y);
+    };
+    const char *lo = trimmed(from, dots), *hi = trimmed(dots + 2, to);
+
+    if (*lo == '\0' || *hi == '\0')
+        return false;
+    replace(t, from, to, tr_printf("%s .. %s", hi, lo));
+    for (int k = a; k < loop; k++)
+        t.claimed[k] = true;
+    note(t, from, "FOR ... IN REVERSE", "the bounds are written upper first, as PL/pgSQL has them");
+    return true;
 }
 
 /*
@@ -2710,6 +2817,8 @@ void translate_plsql_statements(tx &t, unit &u, int a, int e)
             const int se = statement_end(t, k, e);
 
             translate_embedded_sql(t, k, se);
+            if (u.rowcount && se < e)
+                insert_at(t, tend(t, se), " GET DIAGNOSTICS zk_rowcount = ROW_COUNT;");
             k = se;
             continue;
         }
@@ -2719,6 +2828,8 @@ void translate_plsql_statements(tx &t, unit &u, int a, int e)
             note(t, tstart(t, k), "EXECUTE IMMEDIATE", "rewritten as EXECUTE");
             const int se = statement_end(t, k, e);
 
+            if (u.rowcount && se < e)
+                insert_at(t, tend(t, se), " GET DIAGNOSTICS zk_rowcount = ROW_COUNT;");
             for (int m = k + 2; m < se; m++)
                 if (is_word(t, m, "using") && is_kind(t, k + 2, tr_kind::string) &&
                     memchr(ttext(t, k + 2), ':', tlen(t, k + 2)) != nullptr)
@@ -2730,8 +2841,10 @@ void translate_plsql_statements(tx &t, unit &u, int a, int e)
         if (is_word(t, k, "for") && is_name(t, k + 1) && is_word(t, k + 2, "in"))
         {
             if (is_word(t, k + 3, "reverse"))
-                note(t, tstart(t, k + 3), "FOR ... IN REVERSE",
-                     "left: PL/pgSQL writes the bounds of a reverse loop the other way round");
+            {
+                if (!translate_reverse_bounds(t, k + 4, e))
+                    note(t, tstart(t, k + 3), "FOR ... IN REVERSE", "left: bounds this translator does not take");
+            }
             else if (is_char(t, k + 3, '(') && t.match[k + 3] > 0 && is_word(t, k + 4, "select"))
             {
                 const int close = t.match[k + 3];
@@ -2750,6 +2863,9 @@ void translate_plsql_statements(tx &t, unit &u, int a, int e)
         if (handlers && is_word(t, k, "when"))
         {
             for (int m = k + 1; m < e && !is_word(t, m, "then"); m++)
+            {
+                if (user_exception(t, u, m) >= 0)
+                    replace_tok(t, m, tr_printf("SQLSTATE '%s'", exception_sqlstate(t, m)));
                 for (const exception_name &x : EXCEPTION_NAMES)
                     if (is_word(t, m, x.oracle))
                     {
@@ -2757,12 +2873,21 @@ void translate_plsql_statements(tx &t, unit &u, int a, int e)
                         note(t, tstart(t, m), copy_span(t, tstart(t, m), tend(t, m)),
                              tr_printf("rewritten as %s", x.postgres));
                     }
+            }
             while (k < e && !is_word(t, k, "then"))
                 k++;
             continue;
         }
         if (is_word(t, k, "goto"))
             note(t, tstart(t, k), "GOTO", "left: PL/pgSQL has no GOTO");
+        if (is_word(t, k, "raise") && user_exception(t, u, k + 1) >= 0 && is_char(t, k + 2, ';'))
+        {
+            replace(t, tstart(t, k + 1), tend(t, k + 1),
+                    tr_printf("EXCEPTION USING ERRCODE = '%s', MESSAGE = 'user-defined exception %s'",
+                              exception_sqlstate(t, k + 1), copy_span(t, tstart(t, k + 1), tend(t, k + 1))));
+            k += 2;
+            continue;
+        }
         /* A call as a statement: name, dotted name, arguments, then the semicolon. */
         if (is_name(t, k) && !is_any_word(t, k, CONDITION_WORDS))
         {
@@ -2831,7 +2956,7 @@ const char *body_tag(const tx &t, int s, int e)
 /* Declarations of the query loop variables, right after DECLARE (inserted at pos). */
 void declare_records(tx &t, unit &u, int32_t pos, bool add_declare)
 {
-    if (u.records.n == 0)
+    if (u.records.n == 0 && !u.rowcount)
     {
         if (add_declare)
             insert_at(t, pos, "");
@@ -2843,6 +2968,8 @@ void declare_records(tx &t, unit &u, int32_t pos, bool add_declare)
         sb_adds(b, "DECLARE");
     for (int r = 0; r < u.records.n; r++)
         sb_adds(b, tr_printf(" %s record;", copy_span(t, tstart(t, u.records.data[r]), tend(t, u.records.data[r]))));
+    if (u.rowcount)
+        sb_adds(b, " zk_rowcount int8;");
     if (add_declare)
         sb_adds(b, "\n");
     insert_at(t, pos, b.data);
@@ -2953,7 +3080,7 @@ const char *translate_routine(tx &t, unit &u, int s, int kind, int e)
 
     if (begin >= e || end < 0)
         return "a routine without BEGIN ... END";
-    const char *why = translate_declarations(t, k + 1, begin);
+    const char *why = translate_declarations(t, u, k + 1, begin);
 
     if (why != nullptr)
         return why;
@@ -2995,7 +3122,7 @@ const char *translate_anonymous_block(tx &t, unit &u, int s, int e)
         return "a block without BEGIN ... END";
     if (is_word(t, s, "declare"))
     {
-        const char *why = translate_declarations(t, s + 1, begin);
+        const char *why = translate_declarations(t, u, s + 1, begin);
 
         if (why != nullptr)
             return why;
@@ -3007,7 +3134,7 @@ const char *translate_anonymous_block(tx &t, unit &u, int s, int e)
     insert_at(t, tstart(t, s), tr_printf("DO %s\n", tag));
     if (is_word(t, s, "declare"))
         declare_records(t, u, tend(t, s), false);
-    else if (u.records.n > 0)
+    else if (u.records.n > 0 || u.rowcount)
     {
         declare_records(t, u, tstart(t, s), true);
         insert_at(t, tstart(t, s), "");
@@ -3086,7 +3213,7 @@ const char *translate_trigger(tx &t, unit &u, int s, int kind, int e)
 
     if (is_word(t, block, "declare"))
     {
-        const char *why = translate_declarations(t, block + 1, begin);
+        const char *why = translate_declarations(t, u, block + 1, begin);
 
         if (why != nullptr)
             return why;
@@ -3105,12 +3232,14 @@ const char *translate_trigger(tx &t, unit &u, int s, int kind, int e)
     strbuf q = {};
 
     sb_adds(q, tr_printf("CREATE OR REPLACE FUNCTION %s() RETURNS trigger LANGUAGE plpgsql AS %s\nBEGIN\n", fname, tag));
-    if (u.records.n > 0 && !is_word(t, block, "declare"))
+    if ((u.records.n > 0 || u.rowcount) && !is_word(t, block, "declare"))
     {
         strbuf d = {};
 
         for (int r = 0; r < u.records.n; r++)
             sb_adds(d, tr_printf(" %s record;", copy_span(t, tstart(t, u.records.data[r]), tend(t, u.records.data[r]))));
+        if (u.rowcount)
+            sb_adds(d, " zk_rowcount int8;");
         sb_adds(q, tr_printf("DECLARE%s\n", d.data));
     }
     /*

@@ -249,7 +249,25 @@ EXCEPTION
   WHEN OTHERS THEN
     INSERT INTO audit_log VALUES (999, SQLERRM);
 END;$q$,
- $q$SELECT action FROM audit_log WHERE employee_id = 999$q$, '("no employee 999")');
+ $q$SELECT action FROM audit_log WHERE employee_id = 999$q$, '("no employee 999")'),
+(6, $q$DECLARE
+  e_none EXCEPTION;
+  v_list VARCHAR2(100) := '';
+BEGIN
+  FOR i IN REVERSE 1..3 LOOP
+    v_list := v_list || i;
+  END LOOP;
+  UPDATE employees SET salary = salary WHERE department_id = 30;
+  INSERT INTO audit_log VALUES (SQL%ROWCOUNT, v_list);
+  BEGIN
+    RAISE e_none;
+  EXCEPTION
+    WHEN e_none THEN
+      INSERT INTO audit_log VALUES (SQL%ROWCOUNT - 1, 'caught');
+  END;
+END;$q$,
+ $q$SELECT string_agg(employee_id || ':' || action, ',' ORDER BY employee_id) FROM audit_log WHERE action IN ('321', 'caught')$q$,
+ '("0:caught,6:321")');
 SELECT id, oracle.translate_sql(oracle) AS translation FROM plsql_units ORDER BY id;
 SELECT id, (r IS NOT DISTINCT FROM documented OR documented IS NULL) AS as_documented, r AS rows
 FROM (SELECT id, documented, pg_temp.run_statement(oracle, probe) r FROM plsql_units ORDER BY id) s;
@@ -286,8 +304,9 @@ END emp_mgmt;$q$),
 (19, $q$CREATE FUNCTION f RETURN NUMBER PIPELINED IS BEGIN NULL; END;$q$),
 (20, $q$DECLARE
   e_bad EXCEPTION;
+  PRAGMA EXCEPTION_INIT(e_bad, -20001);
 BEGIN
-  FOR i IN REVERSE 1..3 LOOP
+  FOR i IN 1..3 LOOP
     EXECUTE IMMEDIATE 'UPDATE t SET x = :v' USING i;
   END LOOP;
   GOTO done;
