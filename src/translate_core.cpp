@@ -3351,7 +3351,15 @@ void translate_all(tx &t)
     while (s < t.nsig)
     {
         tr_check_interrupts();
-        if (is_char(t, s, ';') || is_slash_line(t, s))
+        if (is_slash_line(t, s))
+        {
+            /* SQL*Plus's end of a statement or unit: a semicolon where there is none */
+            replace_tok(t, s, is_char(t, s - 1, ';') || s == 0 ? "" : ";");
+            note(t, tstart(t, s), "/", "SQL*Plus's end of statement");
+            s++;
+            continue;
+        }
+        if (is_char(t, s, ';'))
         {
             s++;
             continue;

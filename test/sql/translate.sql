@@ -337,6 +337,8 @@ FROM t$q$),
              ($q$SELECT 'é' || "ü" FROM t WHERE x = 'SYSDATE$q$),
              (''), (' '), ($q$/* unterminated SYSDATE$q$)) v(s);
 SELECT oracle.translate_sql($q$SELECT  SYSDATE/*a*/,	'x' ||'y' FROM   DUAL   WHERE   ROWNUM<=2;$q$);
+-- A script's slash lines end statements and PL/SQL units, as in SQL*Plus.
+SELECT oracle.translate_sql(E'SELECT 1 FROM dual\n/\nBEGIN\n  NULL;\nEND;\n/\nSELECT 2 / 1 FROM dual;\n');
 
 -- NULL in, NULL out; a scanner error is the scanner's.
 SELECT oracle.translate_sql(NULL) IS NULL AS null_sql, count(*) AS null_rows FROM oracle.translate_sql_report(NULL);
