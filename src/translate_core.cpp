@@ -2203,6 +2203,42 @@ void translate_casts(tx &t, int s, int end)
         }
 }
 
+/* Statements Oracle has and PostgreSQL has not, or not alike: why each is left, or nullptr. */
+const char *oracle_only_statement(const tx &t, int s, int end)
+{
+    int k = s + 1;
+
+    if (is_word(t, s, "create") && is_word(t, k, "or") && is_word(t, k + 1, "replace"))
+        k += 2;
+    if (is_word(t, s, "create") && is_word(t, k, "public"))
+        k++;
+    if ((is_word(t, s, "create") || is_word(t, s, "drop")) && is_word(t, k, "synonym"))
+        return "left: PostgreSQL has no synonyms (a view, or the schema on the search_path)";
+    if ((is_word(t, s, "create") || is_word(t, s, "drop")) && is_word(t, k, "database") && is_word(t, k + 1, "link"))
+        return "left: database links have no PostgreSQL form (postgres_fdw or dblink)";
+    if (is_word(t, s, "create") && is_word(t, k, "tablespace"))
+        return "left: Oracle's tablespaces are not PostgreSQL's";
+    if (is_word(t, s, "insert") && (is_word(t, k, "all") || is_word(t, k, "first")))
+        return "left: a multi-table INSERT has no PostgreSQL form (one INSERT per table)";
+    if (is_word(t, s, "alter") && is_word(t, k, "system"))
+        return "left: ALTER SYSTEM takes other settings in PostgreSQL";
+    if (is_word(t, s, "explain") && is_word(t, k, "plan"))
+        return "left: EXPLAIN PLAN FOR has no PostgreSQL form (EXPLAIN)";
+    if (is_word(t, s, "analyze") && (is_word(t, k, "table") || is_word(t, k, "index")))
+        return "left: ANALYZE TABLE ... STATISTICS has no PostgreSQL form (ANALYZE t)";
+    if (is_word(t, s, "purge") || is_word(t, s, "flashback"))
+        return "left: PostgreSQL has no recycle bin";
+    if (is_word(t, s, "merge"))
+    {
+        for (int m = s; m < end; m = next_same(t, m))
+            if ((is_word(t, m, "delete") && is_word(t, m + 1, "where")) ||
+                (is_word(t, m, "where") && m > s && has_word_in(t, s, m, "then")))
+                return "left: the WHERE and DELETE WHERE of Oracle's MERGE branches have no PostgreSQL form";
+        return nullptr;
+    }
+    return nullptr;
+}
+
 /* UPDATE t a SET a.col = ...: PostgreSQL names the target columns without the table. */
 void unqualify_set_targets(tx &t, int s, int end)
 {
@@ -2427,6 +2463,11 @@ void translate_statement(tx &t, int s, int end)
     if (is_word(t, s, "alter") && is_word(t, s + 1, "session"))
     {
         translate_alter_session(t, s, end);
+        return;
+    }
+    if (const char *why = oracle_only_statement(t, s, end))
+    {
+        note(t, tstart(t, s), copy_span(t, tstart(t, s), tend(t, std::min(s + 1, end - 1))), why);
         return;
     }
     if (is_word(t, s, "update"))

@@ -310,7 +310,10 @@ BEGIN
     EXECUTE IMMEDIATE 'UPDATE t SET x = :v' USING i;
   END LOOP;
   GOTO done;
-END;$q$);
+END;$q$),
+(21, $q$CREATE PUBLIC SYNONYM emp FOR hr.employees$q$),
+(22, $q$INSERT ALL INTO a VALUES (1) INTO b VALUES (2) SELECT * FROM dual$q$),
+(23, $q$MERGE INTO t USING s ON (t.id = s.id) WHEN MATCHED THEN UPDATE SET x = s.x DELETE WHERE s.x < 0$q$);
 SELECT c.id, oracle.translate_sql(c.oracle) = c.oracle AS unchanged, r.construct, r.action
 FROM left_cases c, oracle.translate_sql_report(c.oracle) r
 WHERE r.action NOT LIKE 'rewritten%' ORDER BY c.id, r.pos;
