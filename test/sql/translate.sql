@@ -367,3 +367,12 @@ RESET search_path;
 SET client_min_messages = warning;
 DROP SCHEMA translate_test CASCADE;
 RESET client_min_messages;
+
+-- So are the install scripts of the server's own extensions (where they are installed), a
+-- larger body of PostgreSQL SQL.
+CREATE TEMP TABLE server_scripts AS
+    SELECT convert_from(pg_read_binary_file(dir || '/' || f), 'UTF8') AS src
+    FROM (SELECT setting || '/extension' AS dir FROM pg_config WHERE name = 'SHAREDIR') d,
+         pg_ls_dir(dir) f
+    WHERE f LIKE '%.sql' AND f NOT LIKE 'zarvik%';
+SELECT count(*) FILTER (WHERE oracle.translate_sql(src) <> src) AS changed FROM server_scripts;
