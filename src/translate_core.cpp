@@ -677,6 +677,13 @@ int translate_type(tx &t, int i, bool dates)
         return simple(in_case_of(t, i, "double precision"), false);
     if (is_word(t, i, "xmltype"))
         return simple(in_case_of(t, i, "xml"), false);
+    /* PL/SQL's own integer and string types */
+    if (is_word(t, i, "pls_integer") || is_word(t, i, "binary_integer") || is_word(t, i, "simple_integer") ||
+        is_word(t, i, "natural") || is_word(t, i, "naturaln") || is_word(t, i, "positive") ||
+        is_word(t, i, "positiven") || is_word(t, i, "signtype"))
+        return simple(in_case_of(t, i, "integer"), false);
+    if (is_word(t, i, "string") && args)
+        return simple(in_case_of(t, i, "text"), true);
     if (is_word(t, i, "float") && args && is_kind(t, i + 2, tr_kind::number) &&
         atoi(ttext(t, i + 2)) > 53)
         return simple(in_case_of(t, i, "double precision"), true);
@@ -2631,6 +2638,9 @@ int statement_end(const tx &t, int i, int end)
 /* A SQL statement inside PL/SQL, [a, e) without its semicolon: the SQL rewrites, then kept whole. */
 void translate_embedded_sql(tx &t, int a, int e)
 {
+    for (int k = a; k < e; k++)
+        if (is_word(t, k, "bulk") && is_word(t, k + 1, "collect"))
+            note(t, tstart(t, k), "BULK COLLECT", "left: collect into an array with array_agg() instead");
     if (is_word(t, a, "select"))
     {
         /* SELECT ... INTO raises NO_DATA_FOUND and TOO_MANY_ROWS in Oracle: STRICT in PL/pgSQL. */
@@ -2921,6 +2931,8 @@ void translate_plsql_statements(tx &t, unit &u, int a, int e)
         }
         if (is_word(t, k, "goto"))
             note(t, tstart(t, k), "GOTO", "left: PL/pgSQL has no GOTO");
+        if (is_word(t, k, "forall"))
+            note(t, tstart(t, k), "FORALL", "left: PL/pgSQL has no bulk binding (a FOR loop, or one statement over unnest())");
         if (is_word(t, k, "raise") && user_exception(t, u, k + 1) >= 0 && is_char(t, k + 2, ';'))
         {
             replace(t, tstart(t, k + 1), tend(t, k + 1),

@@ -253,8 +253,9 @@ END;$q$,
 (6, $q$DECLARE
   e_none EXCEPTION;
   v_list VARCHAR2(100) := '';
+  v_n PLS_INTEGER := 3;
 BEGIN
-  FOR i IN REVERSE 1..3 LOOP
+  FOR i IN REVERSE 1..v_n LOOP
     v_list := v_list || i;
   END LOOP;
   UPDATE employees SET salary = salary WHERE department_id = 30;
