@@ -2246,22 +2246,17 @@ const char *oracle_only_statement(const tx &t, int s, int end)
     return nullptr;
 }
 
-/* UPDATE t a SET a.col = ...: PostgreSQL names the target columns without the table. */
-void unqualify_set_targets(tx &t, int s, int end)
+/*
+ * SET a.col = ... after the SET at set (UPDATE t a, MERGE INTO t a): PostgreSQL names the target
+ * columns without the table; target is the token that names it.
+ */
+void unqualify_set_list(tx &t, int set, int end, int target)
 {
-    const int name = s + 1;
-    const int after = skip_qualified_name(t, name);
-
-    if (after == name)
-        return;
-    int k = after;
-    const int target = (is_name(t, k) && !is_word(t, k, "set")) ? k++ : after - 1;
-
-    if (!is_word(t, k, "set"))
-        return;
-    for (int m = k + 1, item = k + 1; m <= end; m = next_same(t, m))
+    for (int m = set + 1, item = set + 1; m <= end; m = next_same(t, m))
     {
-        if (m < end && !is_char(t, m, ',') && !is_word(t, m, "where"))
+        const bool last = m == end || is_word(t, m, "where") || is_word(t, m, "when") || is_word(t, m, "delete");
+
+        if (m < end && !is_char(t, m, ',') && !last)
             continue;
         if (is_name(t, item) && is_char(t, item + 1, '.') && is_name(t, item + 2) && is_op(t, item + 3, "=") &&
             tlen(t, item) == tlen(t, target) && strncasecmp(ttext(t, item), ttext(t, target), tlen(t, item)) == 0)
@@ -2269,10 +2264,51 @@ void unqualify_set_targets(tx &t, int s, int end)
             replace(t, tstart(t, item), tstart(t, item + 2), "");
             note(t, tstart(t, item), "SET table.column", "the column is named without its table");
         }
-        if (m == end || is_word(t, m, "where"))
+        if (last)
             break;
         item = m + 1;
     }
+}
+
+/* The target of UPDATE name [alias] or MERGE INTO name [alias]: the token naming it, or -1. */
+int dml_target(const tx &t, int name, int *after_target)
+{
+    const int after = skip_qualified_name(t, name);
+
+    if (after == name)
+        return -1;
+    const bool alias = is_name(t, after) && !is_word(t, after, "set") && !is_word(t, after, "using");
+
+    *after_target = alias ? after + 1 : after;
+    return alias ? after : after - 1;
+}
+
+void unqualify_set_targets(tx &t, int s, int end)
+{
+    int k;
+    const int target = dml_target(t, is_word(t, s, "merge") ? s + 2 : s + 1, &k);
+
+    if (target < 0)
+        return;
+    if (is_word(t, s, "update"))
+    {
+        if (is_word(t, k, "set"))
+            unqualify_set_list(t, k, end, target);
+        return;
+    }
+    for (int m = k; m < end; m = next_same(t, m))
+    {
+        if (is_word(t, m, "update") && is_word(t, m + 1, "set"))
+            unqualify_set_list(t, m + 1, end, target);
+        /* INSERT (a.col, ...) of the NOT MATCHED branch */
+        if (is_word(t, m, "insert") && is_char(t, m + 1, '(') && t.match[m + 1] > 0)
+            each_element(t, m + 1, [&](int a, int e) {
+                if (e == a + 3 && is_char(t, a + 1, '.') && tlen(t, a) == tlen(t, target) &&
+                    strncasecmp(ttext(t, a), ttext(t, target), tlen(t, a)) == 0)
+                    replace(t, tstart(t, a), tstart(t, a + 2), "");
+            });
+    }
+    note(t, tstart(t, s), "MERGE", "kept: PostgreSQL runs MERGE from version 15 on");
 }
 
 /*
@@ -2477,7 +2513,7 @@ void translate_statement(tx &t, int s, int end)
         note(t, tstart(t, s), copy_span(t, tstart(t, s), tend(t, std::min(s + 1, end - 1))), why);
         return;
     }
-    if (is_word(t, s, "update"))
+    if (is_word(t, s, "update") || (is_word(t, s, "merge") && is_word(t, s + 1, "into")))
         unqualify_set_targets(t, s, end);
     if (is_word(t, s, "delete") || is_word(t, s, "update"))
     {

@@ -314,10 +314,14 @@ BEGIN
 END;$q$),
 (21, $q$CREATE PUBLIC SYNONYM emp FOR hr.employees$q$),
 (22, $q$INSERT ALL INTO a VALUES (1) INTO b VALUES (2) SELECT * FROM dual$q$),
-(23, $q$MERGE INTO t USING s ON (t.id = s.id) WHEN MATCHED THEN UPDATE SET x = s.x DELETE WHERE s.x < 0$q$);
+(23, $q$MERGE INTO t USING s ON (t.id = s.id) WHEN MATCHED THEN UPDATE SET x = s.x DELETE WHERE s.x < 0$q$),
+(24, $q$MERGE INTO bonuses D USING (SELECT employee_id, salary FROM employees) S ON (D.employee_id = S.employee_id)
+  WHEN MATCHED THEN UPDATE SET D.bonus = D.bonus + S.salary*.01
+  WHEN NOT MATCHED THEN INSERT (D.employee_id, D.bonus) VALUES (S.employee_id, S.salary*.01)$q$);
 SELECT c.id, oracle.translate_sql(c.oracle) = c.oracle AS unchanged, r.construct, r.action
 FROM left_cases c, oracle.translate_sql_report(c.oracle) r
 WHERE r.action NOT LIKE 'rewritten%' ORDER BY c.id, r.pos;
+SELECT oracle.translate_sql(oracle) FROM left_cases WHERE id = 24;
 
 -- Translating twice changes nothing.
 SELECT 'queries' AS kind, count(*) FILTER (WHERE t2 <> t1) AS changed_again, count(*) AS statements
