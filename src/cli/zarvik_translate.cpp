@@ -267,14 +267,25 @@ bool is_sqlplus_command(const script &s, size_t line)
 
     while (p < s.len && (s.text[p] == ' ' || s.text[p] == '\t'))
         p++;
-    if (p < s.len && s.text[p] == '@')
+    if (p >= s.len || s.text[p] == '\n' || s.text[p] == '\r')
+        return false; /* a blank line: the next line's word is not its own */
+    if (s.text[p] == '@')
         return true;
     for (const char *const *c = SQLPLUS_COMMANDS; *c; c++)
         if (word_is(s, p, 0, *c))
         {
             if (strcmp(*c, "set") == 0)
+            {
+                /* SQL's SET: SET TRANSACTION, ROLE, CONSTRAINTS, and PostgreSQL's SET x = v / TO v */
+                size_t eol = p;
+
+                while (eol < s.len && s.text[eol] != '\n')
+                    eol++;
                 return !(word_is(s, p, 1, "transaction") || word_is(s, p, 1, "role") ||
-                         word_is(s, p, 1, "constraint") || word_is(s, p, 1, "constraints"));
+                         word_is(s, p, 1, "constraint") || word_is(s, p, 1, "constraints") ||
+                         word_is(s, p, 1, "time") || word_is(s, p, 1, "session") || word_is(s, p, 1, "local") ||
+                         word_is(s, p, 2, "to") || memchr(s.text + p, '=', eol - p) != nullptr);
+            }
             return true;
         }
     return false;
