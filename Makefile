@@ -8,7 +8,7 @@ MODULE_big = zarvik
 # types come first because later fragments refer to them.
 SQL_FRAGMENTS = extension varchar2 nvarchar2 others putline pipe alert file datefce oradate interval plvdate \
 	plvstr plvsubst conversion regexp aggregate assert plunit random utility plvlex \
-	dbms_lob utl_raw utl_encode utl_match application_info session lock sys_context
+	dbms_lob utl_raw utl_encode utl_match application_info session lock sys_context translate
 SQL_PARTS = $(foreach f,$(SQL_FRAGMENTS),sql/$(f).sql)
 
 # Generated sources (scanner, grammar) are listed by the modules that own them.
@@ -21,7 +21,15 @@ OBJS = $(CXX_SRCS:.cpp=.o)
 DATA_built = $(EXTENSION)--$(EXTVERSION).sql
 DATA = sql/$(EXTENSION)--1.0.sql sql/$(EXTENSION)--1.0--1.1.sql sql/$(EXTENSION)--1.1.sql \
 	sql/$(EXTENSION)--1.1--1.2.sql
-EXTRA_CLEAN = $(GENERATED_SRCS) test/results test/results-isolation test/files
+EXTRA_CLEAN = $(GENERATED_SRCS) test/results test/results-isolation test/files $(CLI_OBJS)
+
+# The zarvik-translate command: the translator and the SQL scanner built without a server (the
+# scanner with -DZARVIK_FRONTEND, which puts scan_frontend.h in place of the server's services),
+# installed with the server's programs.  It is a program, not a script, but PGXS's PROGRAM
+# would take OBJS, which build the module.
+SCRIPTS_built = zarvik-translate
+CLI_OBJS = src/cli/zarvik_translate.o src/cli/sqlscan_fe.o src/cli/translate_scan_fe.o \
+	src/cli/translate_core_fe.o
 
 # Regression suites: every file under test/sql, one suite per module.
 REGRESS = $(sort $(basename $(notdir $(wildcard test/sql/*.sql))))
@@ -61,6 +69,19 @@ $(OBJS): $(wildcard src/*.h)
 src/sqlscan.yy.cpp: src/sqlscan.l
 	$(or $(FLEX),flex) -CF -o $@ $<
 
+CLI_CXXFLAGS = -std=c++17 -fno-exceptions -fno-rtti -O2 -Wall -Wextra -Wno-unused-parameter \
+	-Wno-missing-field-initializers -DZARVIK_FRONTEND -I$(srcdir)/src $(filter -Werror%,$(CXXFLAGS))
+
+src/cli/sqlscan_fe.o: src/sqlscan.yy.cpp src/scan_frontend.h src/token_grammar.h
+	$(CXX) $(CLI_CXXFLAGS) -Wno-sign-compare -Wno-unused-function -c -o $@ $<
+src/cli/translate_scan_fe.o: src/translate_scan.cpp src/scan_frontend.h src/token_grammar.h src/translate.h src/translate_scan.h
+	$(CXX) $(CLI_CXXFLAGS) -c -o $@ $<
+src/cli/translate_core_fe.o: src/translate_core.cpp src/translate.h
+	$(CXX) $(CLI_CXXFLAGS) -c -o $@ $<
+src/cli/zarvik_translate.o: src/cli/zarvik_translate.cpp src/scan_frontend.h src/translate.h src/translate_scan.h
+	$(CXX) $(CLI_CXXFLAGS) -c -o $@ $<
+zarvik-translate: $(CLI_OBJS)
+	$(CXX) -o $@ $(CLI_OBJS)
 
 # Only the default directory is emptied: one given in the environment is the caller's.
 installcheck: zarvik-test-dir

@@ -440,25 +440,6 @@ AS $$ SELECT oracle.next_day($1::pg_catalog.date, $2) $$ LANGUAGE SQL STABLE STR
 CREATE OR REPLACE FUNCTION oracle.months_between(date1 pg_catalog.text, date2 pg_catalog.text) RETURNS pg_catalog.numeric
 AS $$ SELECT oracle.months_between($1::pg_catalog.date, $2::pg_catalog.date) $$ LANGUAGE SQL STABLE STRICT PARALLEL SAFE;
 
--- Initial privileges are the extension's own.  A GRANT or REVOKE in an update script records the
--- object's whole ACL of that moment as its initial privileges, the grants users had made
--- included (1.0 -> 1.1 revoked EXECUTE on the UTL_FILE functions from PUBLIC); pg_dump takes
--- initial privileges for the extension's and leaves them out of a dump, so those grants were
--- lost on restore.  The extension grants only to its owner and to PUBLIC: every other entry goes.
--- Every update script ends with this statement, after its own GRANTs and REVOKEs: keep this
--- section last.
-UPDATE pg_catalog.pg_init_privs ip
-SET initprivs = ARRAY(SELECT item FROM pg_catalog.unnest(ip.initprivs) AS item
-                      WHERE (SELECT g.grantee FROM pg_catalog.aclexplode(ARRAY[item]) AS g LIMIT 1)
-                            OPERATOR(pg_catalog.=) ANY (ARRAY[0, x.extowner]::pg_catalog.oid[]))
-FROM pg_catalog.pg_extension x, pg_catalog.pg_depend d
-WHERE x.extname OPERATOR(pg_catalog.=) 'zarvik'
-  AND d.refclassid OPERATOR(pg_catalog.=) 'pg_catalog.pg_extension'::pg_catalog.regclass
-  AND d.refobjid OPERATOR(pg_catalog.=) x.oid AND d.deptype OPERATOR(pg_catalog.=) 'e'
-  AND ip.classoid OPERATOR(pg_catalog.=) d.classid AND ip.objoid OPERATOR(pg_catalog.=) d.objid
-  AND ip.privtype OPERATOR(pg_catalog.=) 'e'
-  AND EXISTS (SELECT FROM pg_catalog.aclexplode(ip.initprivs) AS g
-              WHERE g.grantee OPERATOR(pg_catalog.<>) ALL (ARRAY[0, x.extowner]::pg_catalog.oid[]));
 -- Session and process packages: DBMS_UTILITY (error stack and backtrace, timers, name lists, version, hash), DBMS_APPLICATION_INFO, DBMS_SESSION, DBMS_LOCK, SYS_CONTEXT.
 
 -- The error being handled, where PL/pgSQL's exception handlers are: VOLATILE like the call stack.
@@ -661,3 +642,32 @@ CREATE FUNCTION oracle.sys_context(namespace text, parameter text, length int4) 
 AS 'MODULE_PATHNAME', 'zarvik_sys_context' LANGUAGE C STABLE PARALLEL RESTRICTED;
 COMMENT ON FUNCTION oracle.sys_context(text, text, int4) IS 'a parameter of the USERENV context cut to length bytes (1 to 4000, else 256); NULL for another namespace';
 -- end of the session and process packages
+-- translate: the Oracle SQL translator (oracle.translate_sql, oracle.translate_sql_report).
+CREATE FUNCTION oracle.translate_sql(sql text) RETURNS text
+AS 'MODULE_PATHNAME', 'ora_translate_sql' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.translate_sql(text) IS 'the PostgreSQL form of an Oracle SQL text: literals, quoted identifiers, comments and PostgreSQL SQL kept as written';
+
+CREATE FUNCTION oracle.translate_sql_report(sql text, OUT pos int4, OUT construct text, OUT action text)
+RETURNS SETOF record
+AS 'MODULE_PATHNAME', 'ora_translate_sql_report' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.translate_sql_report(text) IS 'one row per Oracle construct that oracle.translate_sql finds: its character position, and what was done or why it was left';
+
+-- Initial privileges are the extension's own.  A GRANT or REVOKE in an update script records the
+-- object's whole ACL of that moment as its initial privileges, the grants users had made
+-- included (1.0 -> 1.1 revoked EXECUTE on the UTL_FILE functions from PUBLIC); pg_dump takes
+-- initial privileges for the extension's and leaves them out of a dump, so those grants were
+-- lost on restore.  The extension grants only to its owner and to PUBLIC: every other entry goes.
+-- Every update script ends with this statement, after its own GRANTs and REVOKEs: keep this
+-- section last.
+UPDATE pg_catalog.pg_init_privs ip
+SET initprivs = ARRAY(SELECT item FROM pg_catalog.unnest(ip.initprivs) AS item
+                      WHERE (SELECT g.grantee FROM pg_catalog.aclexplode(ARRAY[item]) AS g LIMIT 1)
+                            OPERATOR(pg_catalog.=) ANY (ARRAY[0, x.extowner]::pg_catalog.oid[]))
+FROM pg_catalog.pg_extension x, pg_catalog.pg_depend d
+WHERE x.extname OPERATOR(pg_catalog.=) 'zarvik'
+  AND d.refclassid OPERATOR(pg_catalog.=) 'pg_catalog.pg_extension'::pg_catalog.regclass
+  AND d.refobjid OPERATOR(pg_catalog.=) x.oid AND d.deptype OPERATOR(pg_catalog.=) 'e'
+  AND ip.classoid OPERATOR(pg_catalog.=) d.classid AND ip.objoid OPERATOR(pg_catalog.=) d.objid
+  AND ip.privtype OPERATOR(pg_catalog.=) 'e'
+  AND EXISTS (SELECT FROM pg_catalog.aclexplode(ip.initprivs) AS g
+              WHERE g.grantee OPERATOR(pg_catalog.<>) ALL (ARRAY[0, x.extowner]::pg_catalog.oid[]));

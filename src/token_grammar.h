@@ -8,7 +8,15 @@
 #ifndef ZARVIK_TOKEN_GRAMMAR_H
 #define ZARVIK_TOKEN_GRAMMAR_H
 
+/*
+ * The scanner also builds without a server (ZARVIK_FRONTEND), for the zarvik-translate command:
+ * scan_frontend.h then stands in for the server's services.
+ */
+#ifdef ZARVIK_FRONTEND
+#include "scan_frontend.h"
+#else
 #include "zarvik.h"
+#endif
 
 /* Token codes returned by token_scan_next; 0 is the end of the input. */
 constexpr int X_IDENT = 258;
@@ -39,7 +47,12 @@ struct scanned_token
 extern scanned_token scan_value;
 
 /* The scan: open copies the input; next returns token codes until 0; close frees the buffers. */
-void token_scan_open(const char *str);
+/*
+ * for_translation: the translator's scan, which also takes Oracle's q'[...]' strings (X_SCONST,
+ * mod "oq", "oqu" when unterminated; the text is the content between the delimiters) and raises
+ * no notices about truncated identifiers.
+ */
+void token_scan_open(const char *str, bool for_translation = false);
 int token_scan_next();
 void token_scan_close();
 
