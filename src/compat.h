@@ -275,6 +275,20 @@ extern "C" {
 #endif
 #define zarvik_raw_datum_size(value) toast_raw_datum_size(value)
 
+/* ---- Background workers ---- */
+
+/*
+ * A job worker connects as the job's owner.  From 17 on the connection may skip the LOGIN
+ * check, so that roles without LOGIN can own jobs; before, only roles that may log in can.
+ */
+#if PG_VERSION_NUM >= 170000
+#define ZARVIK_BGW_BYPASS_LOGIN_CHECK BGWORKER_BYPASS_ROLELOGINCHECK
+#define ZARVIK_JOB_OWNER_NEEDS_LOGIN false
+#else
+#define ZARVIK_BGW_BYPASS_LOGIN_CHECK 0
+#define ZARVIK_JOB_OWNER_NEEDS_LOGIN true
+#endif
+
 /* ---- Others ---- */
 
 /*

@@ -56,7 +56,7 @@ struct Rule {
 
 /* What was wrong with an expression: the clause (FREQ, BYDAY, ...) and a message. */
 struct ParseError {
-    char element[16];
+    char element[32];
     char message[160];
 };
 
