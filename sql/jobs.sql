@@ -378,8 +378,8 @@ BEGIN
             SET failures = v_failures, run_now = false,
                 broken = v_failures OPERATOR(pg_catalog.>=) 16,
                 next_date = CASE WHEN v_requested THEN r.next_date ELSE
-                    pg_catalog.least(v_now OPERATOR(pg_catalog.+) (interval '1 minute'
-                                     OPERATOR(pg_catalog.*) pg_catalog.power(2, pg_catalog.least(v_failures OPERATOR(pg_catalog.-) 1, 30))),
+                    LEAST(v_now OPERATOR(pg_catalog.+) (interval '1 minute'
+                                     OPERATOR(pg_catalog.*) pg_catalog.power(2, LEAST(v_failures OPERATOR(pg_catalog.-) 1, 30))),
                                      v_next) END,
                 total_time = r.total_time OPERATOR(pg_catalog.+) pg_catalog.date_part('epoch', v_duration)
             WHERE j.job OPERATOR(pg_catalog.=) r.job;
@@ -612,6 +612,19 @@ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE SET search_path = pg_catalog, pg_tem
 $$;
 COMMENT ON FUNCTION zarvik_internal.job_name_list(text) IS 'the names of a comma-separated list';
 
+-- The action of a STORED_PROCEDURE job is a (qualified) procedure name and nothing else.
+CREATE FUNCTION zarvik_internal.job_check_action(job_type text, job_action text) RETURNS void
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
+    IF job_type OPERATOR(pg_catalog.=) 'STORED_PROCEDURE' AND job_action OPERATOR(pg_catalog.!~)
+       '^\s*("([^"]|"")+"|[^\s."();,0-9$][^\s."();,]*)(\s*\.\s*("([^"]|"")+"|[^\s."();,0-9$][^\s."();,]*))*\s*$' THEN
+        RAISE EXCEPTION 'job_action "%" is not the name of a procedure', job_action
+            USING ERRCODE = 'invalid_parameter_value',
+                  HINT = 'Give the arguments of a STORED_PROCEDURE job with dbms_scheduler.set_job_argument_value.';
+    END IF;
+END $$;
+COMMENT ON FUNCTION zarvik_internal.job_check_action(text, text) IS 'refuses a STORED_PROCEDURE action that is not a procedure name';
+
 CREATE FUNCTION zarvik_internal.job_create(job_name text, job_type text, job_action text,
     number_of_arguments int4, start_date timestamptz, repeat_interval text, end_date timestamptz,
     job_class text, enabled bool, auto_drop bool, comments text, settings text[],
@@ -639,6 +652,7 @@ BEGIN
     IF end_date OPERATOR(pg_catalog.<) start_date THEN
         RAISE EXCEPTION 'end_date is before start_date' USING ERRCODE = 'invalid_parameter_value';
     END IF;
+    PERFORM zarvik_internal.job_check_action(v_type, job_action);
     PERFORM zarvik_internal.job_check_repeat(repeat_interval, settings, v_owner);
     IF EXISTS (SELECT FROM zarvik_internal.jobs j
                WHERE j.owner OPERATOR(pg_catalog.=) v_owner AND j.job_name OPERATOR(pg_catalog.=) v_name) THEN
@@ -836,8 +850,10 @@ BEGIN
         IF value IS NULL THEN
             RAISE EXCEPTION 'job_action must not be NULL' USING ERRCODE = 'null_value_not_allowed';
         END IF;
+        PERFORM zarvik_internal.job_check_action(r.job_type, value);
         r.what := value;
     WHEN 'job_type' THEN
+        PERFORM zarvik_internal.job_check_action(pg_catalog.upper(value), r.what);
         IF pg_catalog.upper(value) OPERATOR(pg_catalog.<>) ALL (ARRAY['PLSQL_BLOCK', 'STORED_PROCEDURE'])
            OR value IS NULL THEN
             RAISE EXCEPTION 'job_type "%" is not supported', value USING ERRCODE = 'invalid_parameter_value';
@@ -848,7 +864,7 @@ BEGIN
             RAISE EXCEPTION 'invalid number_of_arguments %', value USING ERRCODE = 'invalid_parameter_value';
         END IF;
         r.arguments := r.arguments[1:CAST(value AS int4)] OPERATOR(pg_catalog.||)
-            pg_catalog.array_fill(NULL::text, ARRAY[pg_catalog.greatest(0, CAST(value AS int4)
+            pg_catalog.array_fill(NULL::text, ARRAY[GREATEST(0, CAST(value AS int4)
                 OPERATOR(pg_catalog.-) r.number_of_arguments)]);
         r.number_of_arguments := CAST(value AS int4);
     WHEN 'repeat_interval' THEN
