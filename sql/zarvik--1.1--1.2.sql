@@ -285,21 +285,6 @@ COMMENT ON FUNCTION zarvik_internal.job_check_repeat(text, text[], regrole) IS '
 
 -- ---- What the workers call (as the job's owner) ----
 
--- The next due job of the current role, locked; none when nothing is due.
-CREATE FUNCTION zarvik_internal.job_claim(OUT job int8, OUT job_name text, OUT what text,
-    OUT job_type text, OUT arguments text[], OUT settings text[]) RETURNS SETOF record
-LANGUAGE sql VOLATILE SET search_path = pg_catalog, pg_temp AS $$
-    SELECT j.job, j.job_name, j.what, j.job_type, j.arguments, j.settings
-    FROM zarvik_internal.jobs j
-    WHERE j.owner OPERATOR(pg_catalog.=) zarvik_internal.job_current_role()
-      AND ((j.enabled AND NOT j.broken AND j.next_date OPERATOR(pg_catalog.<=) pg_catalog.clock_timestamp())
-           OR j.run_now)
-      AND NOT zarvik_internal.job_is_running(j.job)
-    ORDER BY j.run_now DESC, j.next_date
-    LIMIT 1 FOR UPDATE OF j SKIP LOCKED
-$$;
-COMMENT ON FUNCTION zarvik_internal.job_claim() IS 'claims the next due job of the current role';
-
 -- The earliest date a job of this database is due, of any owner, running jobs aside.
 CREATE FUNCTION zarvik_internal.job_next_due(OUT due timestamptz, OUT owner oid) RETURNS SETOF record
 LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$

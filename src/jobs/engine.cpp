@@ -498,16 +498,37 @@ __attribute__((noinline)) ArrayType *copy_array(HeapTuple tuple, TupleDesc desc,
 }
 
 /*
- * Claims and runs one due job of this worker's owner; false when none is due.  *claimed is
- * set when a job was run.
+ * Claims and runs one due job of this worker's owner; false when none is due.  first: the
+ * worker's first claim.
  */
-bool run_one_job()
+bool run_one_job(bool first)
 {
     MemoryContextReset(job_context);
     begin_work();
-    run_sql("SELECT job, job_name, what, job_type, arguments, settings "
-            "FROM zarvik_internal.job_claim()",
-            0, nullptr, nullptr, nullptr, SPI_OK_SELECT);
+    /*
+     * The next due job of this worker's owner (row security also keeps to the owner's rows),
+     * in date order along the index, skipping rows other workers hold and jobs that run.  The
+     * plan is kept for the worker's life.
+     */
+    static SPIPlanPtr claim_plan = nullptr;
+    if (claim_plan == nullptr)
+    {
+        claim_plan = SPI_prepare(
+            "SELECT j.job, j.job_name, j.what, j.job_type, j.arguments, j.settings, "
+            "j.repeat_interval IS NOT NULL FROM zarvik_internal.jobs j "
+            "WHERE j.owner OPERATOR(pg_catalog.=) zarvik_internal.job_current_role() "
+            "AND ((j.enabled AND NOT j.broken "
+            "AND j.next_date OPERATOR(pg_catalog.<=) pg_catalog.clock_timestamp()) OR j.run_now) "
+            "AND NOT zarvik_internal.job_is_running(j.job) "
+            "ORDER BY j.next_date LIMIT 1 FOR UPDATE OF j SKIP LOCKED",
+            0, nullptr);
+        if (claim_plan == nullptr || SPI_keepplan(claim_plan) != 0)
+            elog(ERROR, "zarvik job worker: cannot prepare the claim: %s",
+                 SPI_result_code_string(SPI_result));
+    }
+    int rc = SPI_execute_plan(claim_plan, nullptr, nullptr, false, 1);
+    if (rc != SPI_OK_SELECT)
+        elog(ERROR, "zarvik job worker: the claim failed: %s", SPI_result_code_string(rc));
     if (SPI_processed == 0)
     {
         end_work();
@@ -522,15 +543,23 @@ bool run_one_job()
     char *job_type = copy_text(row, desc, 4);
     ArrayType *arguments = copy_array(row, desc, 5);
     ArrayType *settings = copy_array(row, desc, 6);
+    bool repeats = DatumGetBool(SPI_getbinval(row, desc, 7, &isnull));
     set_slot_job(job);
 
-    /* More due than this one: let the launcher start another worker. */
-    TimestampTz due;
-    Oid owner;
-    next_due(&due, &owner);
+    /*
+     * More due than this one: let the launcher start another worker.  Asked once, by the
+     * worker's first job: each new worker asks again, so that workers are added one by one
+     * up to the limit, and jobs that become due later are reported by their commits.
+     */
     TimestampTz started = GetCurrentTimestamp();
-    if (due <= started)
-        jobs_publish(MyDatabaseId, due, owner);
+    if (first)
+    {
+        TimestampTz due;
+        Oid owner;
+        next_due(&due, &owner);
+        if (due <= started)
+            jobs_publish(MyDatabaseId, due, owner);
+    }
 
     /* The owner's settings as they were at submit time, on top of the role's own defaults. */
     ResetAllOptions();
@@ -550,14 +579,17 @@ bool run_one_job()
     PG_TRY();
     {
         /* The next date is decided when the job starts (DBMS_JOB evaluates its interval now). */
-        Oid type = INT8OID;
-        Datum arg = Int64GetDatum(job);
-        run_sql("SELECT zarvik_internal.job_start($1)", 1, &type, &arg, nullptr, SPI_OK_SELECT);
-        Datum next = SPI_getbinval(SPI_tuptable->vals[0], SPI_tuptable->tupdesc, 1, &isnull);
-        if (!isnull)
+        if (repeats)
         {
-            run_next = DatumGetTimestampTz(next);
-            run_next_known = true;
+            Oid type = INT8OID;
+            Datum arg = Int64GetDatum(job);
+            run_sql("SELECT zarvik_internal.job_start($1)", 1, &type, &arg, nullptr, SPI_OK_SELECT);
+            Datum next = SPI_getbinval(SPI_tuptable->vals[0], SPI_tuptable->tupdesc, 1, &isnull);
+            if (!isnull)
+            {
+                run_next = DatumGetTimestampTz(next);
+                run_next_known = true;
+            }
         }
         job_run_code(job, what, job_type, arguments, true);
         finish_job(job, started, nullptr);
@@ -766,7 +798,7 @@ void zarvik_job_worker_main(Datum arg)
             ConfigReloadPending = false;
             ProcessConfigFile(PGC_SIGHUP);
         }
-        if (!run_one_job())
+        if (!run_one_job(ran == 0))
             break;
         ran++;
     }

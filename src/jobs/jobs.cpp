@@ -556,6 +556,12 @@ ZARVIK_FUNCTION(zarvik_job_eval_interval)
         SetUserIdAndSecContext(owner, save_sec | SECURITY_LOCAL_USERID_CHANGE);
     if (!PG_ARGISNULL(1))
         apply_settings(PG_GETARG_ARRAYTYPE_P(1), GUC_ACTION_SAVE);
+    /* Oracle's date arithmetic (sysdate + 1, trunc(sysdate)) is found after the job's own path. */
+    StringInfoData path;
+    initStringInfo(&path);
+    appendStringInfo(&path, "%s, oracle", GetConfigOption("search_path", false, false));
+    (void) set_config_option("search_path", path.data, PGC_USERSET, PGC_S_SESSION, GUC_ACTION_SAVE,
+                             true, 0, false);
     if (SPI_connect() != SPI_OK_CONNECT)
         elog(ERROR, "SPI_connect failed");
     StringInfoData q;
