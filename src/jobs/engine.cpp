@@ -330,10 +330,11 @@ long dispatch(BackgroundWorkerHandle **handles)
         {
             if (next == DT_NOEND)
                 return 600000; /* nothing known: wake up only when told (or in ten minutes) */
+            /* far dates are waited for in steps of ten minutes */
             long secs;
             int usecs;
             TimestampDifference(now, next, &secs, &usecs);
-            return secs * 1000 + (usecs + 999) / 1000;
+            return secs >= 600 ? 600000 : secs * 1000 + (usecs + 999) / 1000;
         }
         if (free_slot < 0)
             return 600000; /* every worker busy: a worker's exit sets the latch */
