@@ -121,8 +121,14 @@ void apply_settings(ArrayType *settings, GucAction action)
         if (nulls[i] || nulls[i + 1])
             continue;
         char *name = TextDatumGetCString(items[i]);
-        /* a setting this server (or this version of the module) lacks is left out */
-        if (GetConfigOption(name, true, false) == nullptr)
+        /*
+         * Only the settings a job keeps (the row is the owner's to change, so nothing else is
+         * taken from it), and not those this server or this version of the module lacks.
+         */
+        bool kept = false;
+        for (const char *k : KEPT_SETTINGS)
+            kept = kept || pg_strcasecmp(k, name) == 0;
+        if (!kept || GetConfigOption(name, true, false) == nullptr)
             continue;
         (void) set_config_option(name, TextDatumGetCString(items[i + 1]), context,
                                  PGC_S_SESSION, action, true, 0, false);
