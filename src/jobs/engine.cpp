@@ -70,6 +70,7 @@ struct JobDatabase {
 struct JobSlot {
     int pid;            /* 0: free */
     bool connected;     /* the worker got its connection */
+    bool finished;      /* it left normally, having reported its database's next date */
     Oid database;
     Oid role;
     int64 job;          /* the job it runs now, 0 between jobs */
@@ -252,6 +253,7 @@ bool start_worker(int index, Oid db, Oid role, BackgroundWorkerHandle **handle)
     JobSlot *slot = &shared->slots[index];
     slot->pid = -1; /* taken, not yet running */
     slot->connected = false;
+    slot->finished = false;
     slot->database = db;
     slot->role = role;
     slot->job = 0;
@@ -284,14 +286,20 @@ void reap_workers(BackgroundWorkerHandle **handles)
         JobSlot slot = shared->slots[i];
         shared->slots[i].pid = 0;
         shared->slots[i].job = 0;
-        if (!slot.connected)
+        if (!slot.finished)
         {
+            /*
+             * A worker that could not connect is retried later; one that ended abnormally
+             * (an error of its own, a terminate) reported nothing, so its database is asked
+             * again.
+             */
             JobDatabase *e = database_entry(slot.database, false);
-            TimestampTz retry = TimestampTzPlusMilliseconds(GetCurrentTimestamp(), RETRY_MS);
+            TimestampTz retry = TimestampTzPlusMilliseconds(GetCurrentTimestamp(),
+                                                            slot.connected ? 1000 : RETRY_MS);
             if (e != nullptr && retry < e->due)
             {
                 e->due = retry;
-                e->owner = slot.role;
+                e->owner = slot.connected ? InvalidOid : slot.role;
             }
         }
         SpinLockRelease(&shared->mutex);
@@ -373,6 +381,14 @@ void worker_detach(int, Datum)
     SpinLockAcquire(&shared->mutex);
     shared->slots[my_slot].job = 0;
     SpinLockRelease(&shared->mutex);
+}
+
+zarvik_noreturn void leave_normally()
+{
+    SpinLockAcquire(&shared->mutex);
+    shared->slots[my_slot].finished = true;
+    SpinLockRelease(&shared->mutex);
+    proc_exit(0);
 }
 
 void set_slot_job(int64 job)
@@ -787,7 +803,7 @@ void zarvik_job_worker_main(Datum arg)
     {
         pgstat_report_appname("zarvik job probe");
         probe_database();
-        proc_exit(0);
+        leave_normally();
     }
     pgstat_report_appname("zarvik job worker");
     int ran = 0;
@@ -815,7 +831,7 @@ void zarvik_job_worker_main(Datum arg)
         TimestampTz hold = TimestampTzPlusMilliseconds(GetCurrentTimestamp(), IDLE_HOLD_MS);
         jobs_publish(MyDatabaseId, ran == 0 && due < hold ? hold : due, owner);
     }
-    proc_exit(0);
+    leave_normally();
 }
 
 /* Row trigger on the job table: the earliest date the transaction gives a job. */

@@ -189,6 +189,14 @@ SELECT job_name FROM dbms_scheduler.user_scheduler_jobs;
 SELECT c::regclass AS dumped FROM pg_extension, unnest(extconfig) c
 WHERE extname = 'zarvik' AND c::regclass::text LIKE 'zarvik_internal.job%' ORDER BY 1;
 
+-- The run log keeps zarvik.job_log_history days (30 unless set); each run prunes it.
+SHOW zarvik.job_log_history;
+INSERT INTO zarvik_internal.job_run_details (owner, job_name, status, log_date)
+SELECT CAST(zarvik_internal.job_current_role() AS regrole), 'OLD', 'SUCCEEDED', now() - d * interval '1 day'
+FROM (VALUES (29), (31)) v(d);
+SELECT zarvik_internal.job_prune_log();
+SELECT extract(day FROM now() - log_date) AS days_old FROM zarvik_internal.job_run_details WHERE job_name = 'OLD';
+
 DELETE FROM zarvik_internal.jobs;
 DELETE FROM zarvik_internal.job_run_details;
 DROP ROLE zk_job_alice;
