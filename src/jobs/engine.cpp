@@ -181,8 +181,6 @@ void jobs_xact_callback(XactEvent event, void *)
 
 /* ---- Launcher ---- */
 
-volatile sig_atomic_t launcher_exiting = false;
-
 void launcher_detach(int, Datum)
 {
     SpinLockAcquire(&shared->mutex);
@@ -608,7 +606,7 @@ bool run_one_job(bool first)
                 run_next_known = true;
             }
         }
-        job_run_code(job, what, job_type, arguments, true);
+        job_run_code(job, what, job_type, arguments);
         finish_job(job, started, nullptr);
         end_work();
     }

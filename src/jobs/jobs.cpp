@@ -402,13 +402,11 @@ char *complete_calls(const char *body)
 char *procedure_call(const char *name, ArrayType *arguments)
 {
     /* the action must be a name and nothing else */
-    Scan sc = {name, static_cast<int>(strlen(name)), 0};
     int name_end;
     StringInfoData probe;
     initStringInfo(&probe);
     appendStringInfo(&probe, "%s;", name);
     Scan ps = {probe.data, probe.len, 0};
-    (void) sc;
     if (bare_call(&ps, &name_end) != probe.len || strchr(name, '(') != nullptr)
         ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
                         errmsg("job_action \"%s\" is not the name of a procedure", name)));
@@ -457,8 +455,7 @@ void job_apply_settings(ArrayType *settings)
     apply_settings(settings, GUC_ACTION_SET);
 }
 
-void job_run_code(int64 job, const char *what, const char *job_type, ArrayType *arguments,
-                  bool in_worker)
+void job_run_code(int64 job, const char *what, const char *job_type, ArrayType *arguments)
 {
     RunContext rc = {job};
     ErrorContextCallback callback;
@@ -485,7 +482,6 @@ void job_run_code(int64 job, const char *what, const char *job_type, ArrayType *
              SPI_result_code_string(ret));
     SPI_finish();
     error_context_stack = callback.previous;
-    (void) in_worker;
 }
 
 /* ---- SQL-callable functions ---- */
@@ -638,7 +634,7 @@ ZARVIK_FUNCTION(zarvik_job_execute)
         SetUserIdAndSecContext(owner, save_sec | SECURITY_LOCAL_USERID_CHANGE);
     if (!PG_ARGISNULL(4))
         apply_settings(PG_GETARG_ARRAYTYPE_P(4), GUC_ACTION_SAVE);
-    job_run_code(job, what, job_type, arguments, false);
+    job_run_code(job, what, job_type, arguments);
     AtEOXact_GUC(true, nest);
     SetUserIdAndSecContext(save_user, save_sec);
     PG_RETURN_VOID();

@@ -45,12 +45,12 @@ bool jobs_find_running(Oid db, int64 job, JobRun *run);
 /* ---- jobs.cpp ---- */
 
 /*
- * Runs a job's code: what is a PL/pgSQL block body (job_type PLSQL_BLOCK or DBMS_JOB) or a
- * procedure name (STORED_PROCEDURE, with arguments).  In a worker the session is the owner's
- * and the statements may commit; in a session the caller's transaction holds the run.
+ * Runs a job's code as a DO block in the current transaction, as the current user: what is a
+ * PL/pgSQL block body (job_type PLSQL_BLOCK or DBMS_JOB) or a procedure name
+ * (STORED_PROCEDURE, with arguments).  A worker calls it as the owner's session; in a session
+ * zarvik_internal.job_execute switches to the owner first.
  */
-void job_run_code(int64 job, const char *what, const char *job_type, ArrayType *arguments,
-                  bool in_worker);
+void job_run_code(int64 job, const char *what, const char *job_type, ArrayType *arguments);
 
 /* Applies settings (a text array of name, value pairs) at session level (a worker's job). */
 void job_apply_settings(ArrayType *settings);
