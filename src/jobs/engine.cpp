@@ -840,7 +840,7 @@ ZARVIK_FUNCTION(zarvik_job_wake)
         ereport(ERROR, (errcode(ERRCODE_E_R_I_E_TRIGGER_PROTOCOL_VIOLATED),
                         errmsg("zarvik_job_wake: not called as a trigger")));
     if (shared == nullptr)
-        PG_RETURN_POINTER(nullptr);
+        return static_cast<Datum>(0); /* an AFTER trigger's result is not used */
     HeapTuple tuple = TRIGGER_FIRED_BY_UPDATE(trigger->tg_event) ? trigger->tg_newtuple
                                                                   : trigger->tg_trigtuple;
     TupleDesc desc = trigger->tg_relation->rd_att;
@@ -876,5 +876,5 @@ ZARVIK_FUNCTION(zarvik_job_wake)
             callback_registered = true;
         }
     }
-    PG_RETURN_POINTER(nullptr);
+    return static_cast<Datum>(0);
 }

@@ -19,6 +19,7 @@ extern "C" {
 #include "utils/regproc.h"
 #include "utils/syscache.h"
 #include "utils/timestamp.h"
+#include "utils/tuplestore.h"
 #include <signal.h>
 }
 
