@@ -315,9 +315,11 @@ long dispatch(BackgroundWorkerHandle **handles)
     {
         TimestampTz now = GetCurrentTimestamp();
         int free_slot = -1;
+        SpinLockAcquire(&shared->mutex);
         for (int i = 0; i < shared->n_slots && free_slot < 0; i++)
-            if (handles[i] == nullptr)
+            if (handles[i] == nullptr && shared->slots[i].pid == 0)
                 free_slot = i;
+        SpinLockRelease(&shared->mutex);
 
         JobDatabase due = {InvalidOid, InvalidOid, DT_NOEND};
         TimestampTz next = DT_NOEND;
@@ -378,6 +380,8 @@ void worker_detach(int, Datum)
         return;
     SpinLockAcquire(&shared->mutex);
     shared->slots[my_slot].job = 0;
+    /* a slot without its launcher's handle (the launcher was restarted) is free from now */
+    shared->slots[my_slot].pid = 0;
     SpinLockRelease(&shared->mutex);
 }
 
@@ -750,10 +754,17 @@ void zarvik_job_launcher_main(Datum)
 
     SpinLockAcquire(&shared->mutex);
     shared->launcher_latch = MyLatch;
-    /* Workers of a launcher before this one are gone with it: their slots are free. */
-    for (int i = 0; i < shared->n_slots; i++)
-        shared->slots[i].pid = 0;
     SpinLockRelease(&shared->mutex);
+    /*
+     * Workers of a launcher before this one (ended by a terminate, not by a crash, which ends
+     * them all) may still run their jobs: their slots stay taken until they leave.
+     */
+    for (int i = 0; i < shared->n_slots; i++)
+    {
+        int pid = shared->slots[i].pid;
+        if (pid != 0 && (pid < 0 || kill(pid, 0) != 0))
+            shared->slots[i].pid = 0;
+    }
     on_shmem_exit(launcher_detach, 0);
 
     BackgroundWorkerHandle **handles = static_cast<BackgroundWorkerHandle **>(
