@@ -289,6 +289,26 @@ extern "C" {
 #define ZARVIK_JOB_OWNER_NEEDS_LOGIN true
 #endif
 
+/* ---- Running a statement as the top level ---- */
+
+/*
+ * A job worker runs a job's code as a client's top-level statement would run (through a portal),
+ * so that the code may commit.  15 renamed the analysis step; 18 dropped PortalRun's run_once.
+ * The callers include "tcop/tcopprot.h" and "tcop/pquery.h".
+ */
+#if PG_VERSION_NUM >= 150000
+#define zarvik_analyze_and_rewrite(raw, sql) \
+    pg_analyze_and_rewrite_fixedparams((raw), (sql), nullptr, 0, nullptr)
+#else
+#define zarvik_analyze_and_rewrite(raw, sql) pg_analyze_and_rewrite((raw), (sql), nullptr, 0, nullptr)
+#endif
+#if PG_VERSION_NUM >= 180000
+#define zarvik_portal_run(portal, dest, qc) PortalRun((portal), FETCH_ALL, true, (dest), (dest), (qc))
+#else
+#define zarvik_portal_run(portal, dest, qc) \
+    PortalRun((portal), FETCH_ALL, true, true, (dest), (dest), (qc))
+#endif
+
 /* ---- Others ---- */
 
 /*

@@ -610,7 +610,13 @@ bool run_one_job(bool first)
                 run_next_known = true;
             }
         }
-        job_run_code(job, what, job_type, arguments);
+        /* the code runs as a top-level statement, outside SPI and our snapshot */
+        SPI_finish();
+        PopActiveSnapshot();
+        job_run_code(job, what, job_type, arguments, job_context);
+        if (SPI_connect() != SPI_OK_CONNECT)
+            elog(ERROR, "SPI_connect failed");
+        PushActiveSnapshot(GetTransactionSnapshot());
         finish_job(job, started, nullptr);
         end_work();
     }

@@ -17,8 +17,11 @@ extern "C" {
 #include "executor/spi.h"
 #include "utils/acl.h"
 #include "utils/regproc.h"
+#include "utils/snapmgr.h"
 #include "utils/syscache.h"
 #include "utils/timestamp.h"
+#include "tcop/pquery.h"
+#include "tcop/tcopprot.h"
 #include "utils/tuplestore.h"
 #include <signal.h>
 }
@@ -456,7 +459,39 @@ void job_apply_settings(ArrayType *settings)
     apply_settings(settings, GUC_ACTION_SET);
 }
 
-void job_run_code(int64 job, const char *what, const char *job_type, ArrayType *arguments)
+namespace {
+
+/*
+ * Runs sql (one statement) as a client's top-level statement: through a portal of its own,
+ * outside any transaction block, so that a DO block may COMMIT and ROLLBACK.  sql and the
+ * plans live in context, which outlasts the transactions the statement ends.
+ */
+void run_top_level(const char *sql, MemoryContext context)
+{
+    MemoryContext old = MemoryContextSwitchTo(context);
+    List *trees = pg_parse_query(sql);
+    if (list_length(trees) != 1)
+        elog(ERROR, "a job's block must be one statement");
+    RawStmt *raw = linitial_node(RawStmt, trees);
+    List *queries = zarvik_analyze_and_rewrite(raw, sql);
+    List *plans = pg_plan_queries(queries, sql, CURSOR_OPT_PARALLEL_OK, nullptr);
+    Portal portal = CreatePortal("", true, true);
+    portal->visible = false;
+    PortalDefineQuery(portal, nullptr, sql, CMDTAG_DO, plans, nullptr);
+    PortalStart(portal, nullptr, 0, InvalidSnapshot);
+    DestReceiver *dest = CreateDestReceiver(DestNone);
+    QueryCompletion qc;
+    InitializeQueryCompletion(&qc);
+    (void) zarvik_portal_run(portal, dest, &qc);
+    dest->rDestroy(dest);
+    PortalDrop(portal, false);
+    MemoryContextSwitchTo(old);
+}
+
+} // namespace
+
+void job_run_code(int64 job, const char *what, const char *job_type, ArrayType *arguments,
+                  MemoryContext top_level)
 {
     RunContext rc = {job};
     ErrorContextCallback callback;
@@ -465,8 +500,12 @@ void job_run_code(int64 job, const char *what, const char *job_type, ArrayType *
     callback.previous = error_context_stack;
     error_context_stack = &callback;
 
+    MemoryContext caller = CurrentMemoryContext;
     if (SPI_connect() != SPI_OK_CONNECT)
         elog(ERROR, "SPI_connect failed");
+    /* the look-ups of the called names need a snapshot; a worker's caller holds none */
+    if (top_level != nullptr)
+        PushActiveSnapshot(GetTransactionSnapshot());
     const char *body = strcmp(job_type, "STORED_PROCEDURE") == 0 ? procedure_call(what, arguments)
                                                                  : what;
     char *code = complete_calls(body);
@@ -474,14 +513,25 @@ void job_run_code(int64 job, const char *what, const char *job_type, ArrayType *
     char tag[32] = "$zarvik_job$";
     for (int i = 1; strstr(code, tag) != nullptr; i++)
         snprintf(tag, sizeof tag, "$zarvik_job_%d$", i);
+    MemoryContext spi = MemoryContextSwitchTo(top_level ? top_level : caller);
     StringInfoData block;
     initStringInfo(&block);
     appendStringInfo(&block, "DO %s BEGIN\n%s\nEND %s", tag, code, tag);
-    int ret = SPI_execute(block.data, false, 0);
-    if (ret != SPI_OK_UTILITY)
-        elog(ERROR, "zarvik job %lld: the block did not run (%s)", static_cast<long long>(job),
-             SPI_result_code_string(ret));
-    SPI_finish();
+    MemoryContextSwitchTo(spi);
+    if (top_level != nullptr)
+    {
+        PopActiveSnapshot();
+        SPI_finish();
+        run_top_level(block.data, top_level);
+    }
+    else
+    {
+        int ret = SPI_execute(block.data, false, 0);
+        if (ret != SPI_OK_UTILITY)
+            elog(ERROR, "zarvik job %lld: the block did not run (%s)", static_cast<long long>(job),
+                 SPI_result_code_string(ret));
+        SPI_finish();
+    }
     error_context_stack = callback.previous;
 }
 
@@ -635,7 +685,7 @@ ZARVIK_FUNCTION(zarvik_job_execute)
         SetUserIdAndSecContext(owner, save_sec | SECURITY_LOCAL_USERID_CHANGE);
     if (!PG_ARGISNULL(4))
         apply_settings(PG_GETARG_ARRAYTYPE_P(4), GUC_ACTION_SAVE);
-    job_run_code(job, what, job_type, arguments);
+    job_run_code(job, what, job_type, arguments, nullptr);
     AtEOXact_GUC(true, nest);
     SetUserIdAndSecContext(save_user, save_sec);
     PG_RETURN_VOID();

@@ -45,12 +45,16 @@ bool jobs_find_running(Oid db, int64 job, JobRun *run);
 /* ---- jobs.cpp ---- */
 
 /*
- * Runs a job's code as a DO block in the current transaction, as the current user: what is a
- * PL/pgSQL block body (job_type PLSQL_BLOCK or DBMS_JOB) or a procedure name
- * (STORED_PROCEDURE, with arguments).  A worker calls it as the owner's session; in a session
- * zarvik_internal.job_execute switches to the owner first.
+ * Runs a job's code as a DO block, as the current user: what is a PL/pgSQL block body
+ * (job_type PLSQL_BLOCK or DBMS_JOB) or a procedure name (STORED_PROCEDURE, with arguments).
+ * A worker (the owner's session) gives top_level, a memory context that outlasts the job's
+ * transactions: the block then runs as a top-level statement and may COMMIT and ROLLBACK; the
+ * caller must hold a transaction but neither an SPI connection nor an active snapshot.
+ * Without top_level (a session's run, as zarvik_internal.job_execute switched to the owner)
+ * the block runs inside the caller's transaction.
  */
-void job_run_code(int64 job, const char *what, const char *job_type, ArrayType *arguments);
+void job_run_code(int64 job, const char *what, const char *job_type, ArrayType *arguments,
+                  MemoryContext top_level);
 
 /* Applies settings (a text array of name, value pairs) at session level (a worker's job). */
 void job_apply_settings(ArrayType *settings);
