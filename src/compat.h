@@ -371,6 +371,40 @@ extern "C" {
 #endif
 #define zarvik_raw_datum_size(value) toast_raw_datum_size(value)
 
+/* ---- Background workers ---- */
+
+/*
+ * A job worker connects as the job's owner.  From 17 on the connection may skip the LOGIN
+ * check, so that roles without LOGIN can own jobs; before, only roles that may log in can.
+ */
+#if PG_VERSION_NUM >= 170000
+#define ZARVIK_BGW_BYPASS_LOGIN_CHECK BGWORKER_BYPASS_ROLELOGINCHECK
+#define ZARVIK_JOB_OWNER_NEEDS_LOGIN false
+#else
+#define ZARVIK_BGW_BYPASS_LOGIN_CHECK 0
+#define ZARVIK_JOB_OWNER_NEEDS_LOGIN true
+#endif
+
+/* ---- Running a statement as the top level ---- */
+
+/*
+ * A job worker runs a job's code as a client's top-level statement would run (through a portal),
+ * so that the code may commit.  15 renamed the analysis step; 18 dropped PortalRun's run_once.
+ * The callers include "tcop/tcopprot.h" and "tcop/pquery.h".
+ */
+#if PG_VERSION_NUM >= 150000
+#define zarvik_analyze_and_rewrite(raw, sql) \
+    pg_analyze_and_rewrite_fixedparams((raw), (sql), nullptr, 0, nullptr)
+#else
+#define zarvik_analyze_and_rewrite(raw, sql) pg_analyze_and_rewrite((raw), (sql), nullptr, 0, nullptr)
+#endif
+#if PG_VERSION_NUM >= 180000
+#define zarvik_portal_run(portal, dest, qc) PortalRun((portal), FETCH_ALL, true, (dest), (dest), (qc))
+#else
+#define zarvik_portal_run(portal, dest, qc) \
+    PortalRun((portal), FETCH_ALL, true, true, (dest), (dest), (qc))
+#endif
+
 /* ---- Others ---- */
 
 /*

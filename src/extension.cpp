@@ -7,6 +7,7 @@
 #include "region.h"
 #include "application_info.h"
 #include "callstack.h"
+#include "jobs/jobs.h"
 
 extern "C" {
 #include ZARVIK_TIMEZONE_HOOKS_H
@@ -124,6 +125,7 @@ void _PG_init(void)
 #endif
 
     define_settings();
+    jobs_init();
 #if !ZARVIK_HAS_SHMEM_REQUEST_HOOK
     if (process_shared_preload_libraries_in_progress)
         RequestAddinShmemSpace(region_shmem_request());

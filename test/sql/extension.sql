@@ -12,7 +12,8 @@ SELECT current_setting('zarvik.nls_date_format', true) AS nls_date_format,
        current_setting('zarvik.timezone') AS timezone,
        current_setting('zarvik.varchar2_null_safe_concat') AS null_safe_concat;
 SELECT name, setting, context, vartype, short_desc, extra_desc
-FROM pg_settings WHERE name LIKE 'zarvik.%' AND name <> 'zarvik.shared_memory_size' ORDER BY name;
+FROM pg_settings WHERE name LIKE 'zarvik.%'
+  AND name NOT IN ('zarvik.shared_memory_size', 'zarvik.job_queue_processes') ORDER BY name;
 
 -- SHOW reports the setting's own zone, not the session TimeZone.
 SET timezone = 'America/New_York';
