@@ -95,7 +95,10 @@ JOIN pg_extension e ON e.oid = d.refobjid AND e.extname = 'zarvik'
 JOIN pg_proc p ON d.classid = 'pg_proc'::regclass AND p.oid = d.objid AND d.deptype = 'e'
 JOIN pg_namespace n ON n.oid = p.pronamespace
 CROSS JOIN (VALUES (1), (2)) v(variant)
-WHERE p.prolang = (SELECT oid FROM pg_language WHERE lanname = 'sql');
+WHERE p.prolang = (SELECT oid FROM pg_language WHERE lanname = 'sql')
+  -- Arguments that are code (a job's block, its interval expression) run as the caller under the
+  -- caller's path by design: these functions are called below with code that names nothing.
+  AND NOT (p.proargnames && ARRAY['what', 'interval', 'job_action']);
 CREATE TEMP TABLE zk_done (fn text);
 GRANT ALL ON zk_calls, zk_done TO PUBLIC;
 \set dir `printf %s "$ZARVIK_TEST_DIR"`
@@ -127,6 +130,13 @@ SELECT dbms_alert.signal('zk_path', 'first');
 SELECT dbms_alert.signal('zk_path', 'second');
 SELECT message, status FROM dbms_alert.waitone('zk_path', 0);
 SELECT dbms_alert.remove('zk_path');
+-- Jobs: submitting and creating run the extension's own statements only (the warning that
+-- nothing runs by itself depends on preloading).
+SET client_min_messages = error;
+SELECT dbms_job.remove(dbms_job.submit('NULL;', '2999-01-01 00:00'::pg_catalog.timestamp, NULL));
+SELECT dbms_scheduler.create_job('ZK_PATH_JOB', 'PLSQL_BLOCK', 'NULL;', enabled => false);
+SELECT dbms_scheduler.drop_job('ZK_PATH_JOB');
+RESET client_min_messages;
 -- UTL_FILE reads its table of directories with a statement of its own.
 SELECT utl_file.fclose(utl_file.fopen('ZK_PATH_DIR', 'zk_search_path.txt', 'w')) IS NULL AS closed;
 
