@@ -786,10 +786,13 @@ void add_literal(DtParser *p, const char *s, int len, uint8 flags, int src)
             return;
         }
     }
+    /* Only ASCII punctuation reads as any punctuation; other text (letters, or characters
+     * outside ASCII such as 年) must be in the input as written. */
     bool punctuation = true;
 
     for (int k = 0; k < len && punctuation; k++)
-        punctuation = !isalnum(static_cast<unsigned char>(s[k]));
+        punctuation = static_cast<unsigned char>(s[k]) < 0x80 &&
+                      !isalnum(static_cast<unsigned char>(s[k]));
     if (punctuation)
         flags |= NF_PUNCT;
     DtNode &n = p->nodes[p->nnodes++];

@@ -67,7 +67,8 @@ FROM (VALUES ('2024/05/08', 'YYYY-MM-DD'), ('2024.5.8', 'YYYY-MM-DD'), ('2024050
              ('2024-05-08 47045', 'YYYY-MM-DD SSSSS'), ('Wednesday 2024-05-08', 'Day YYYY-MM-DD'),
              ('0044-03-15 BC', 'YYYY-MM-DD BC'), ('-0044-03-15', 'SYYYY-MM-DD'),
              ('8th of May 2024', 'DDth "of" Month YYYY'), ('2,024-05', 'Y,YYY-MM'),
-             ('01-01-2024 xx', 'DD-MM-YYYY "xx"'), ('2024-05-08', 'YYYY-MM-DD"T"HH24:MI')) v(s, f);
+             ('01-01-2024 xx', 'DD-MM-YYYY "xx"'), ('2024-05-08', 'YYYY-MM-DD"T"HH24:MI'),
+             ('2024年05月08日', 'YYYY"年"MM"月"DD"日"'), ('2024 à 05', 'YYYY "à" MM')) v(s, f);
 SELECT to_date(to_char(current_date, 'YYYY'), 'YYYY') = date_trunc('month', current_date) AS year_only_is_first_of_current_month,
        to_date('15', 'DD') = date_trunc('month', current_date) + interval '14 days' AS day_only_in_current_month,
        to_char(to_date('10:30', 'HH24:MI'), 'YYYY-MM-DD') = to_char(date_trunc('month', current_date), 'YYYY-MM-DD') AS time_only;
@@ -114,6 +115,7 @@ FROM (VALUES ($$SELECT oracle.to_date('2024-13-01', 'YYYY-MM-DD')$$),
              ($$SELECT oracle.to_date('Monday 2024-05-08', 'Day YYYY-MM-DD')$$),
              ($$SELECT oracle.to_date('2024-05-08 extra', 'YYYY-MM-DD')$$),
              ($$SELECT oracle.to_date('2024-05-08 x', 'YYYY-MM-DD "y"')$$),
+             ($$SELECT oracle.to_date('2024-05', 'YYYY"年"MM')$$),
              ($$SELECT oracle.to_date('2024-AB-08', 'YYYY-MM-DD')$$),
              ($$SELECT oracle.to_date('2024-05-08', 'YYYY-MM-DD YYYY')$$),
              ($$SELECT oracle.to_date('2024-05-08', 'YYYY-MM-MON')$$),
