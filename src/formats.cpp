@@ -454,6 +454,12 @@ char *detail_text(const char *s, int len)
     return psprintf("%.*s%s", cut, s, cut < len ? "..." : "");
 }
 
+/* The character (from 1) of a model at which a problem found at byte offset lies. */
+int model_position(const char *fmt, int len, int offset)
+{
+    return pg_mbstrlen_with_len(fmt, Min(offset, len)) + 1;
+}
+
 } // namespace
 
 /* ---- Datetime models ---- */
@@ -1042,7 +1048,8 @@ DtModel *parse_dt_model(const char *s, int len, DateTimeKind kind, ModelProblem 
 {
     ereport(ERROR,
             (errcode(problem.sqlstate), errmsg("%s", problem.message),
-             errdetail("Format \"%s\", at character %d.", detail_text(fmt, len), problem.offset + 1),
+             errdetail("Format \"%s\", at character %d.", detail_text(fmt, len),
+                       model_position(fmt, len, problem.offset)),
              errhint("%s", problem.hint)));
     pg_unreachable();
 }
@@ -3275,7 +3282,7 @@ void *cached_model(FunctionCallInfo fcinfo, text *fmt, bool number, DateTimeKind
             ereport(ERROR,
                     (errcode(problem.sqlstate), errmsg("%s", problem.message),
                      errdetail("Format \"%s\", at character %d.", detail_text(s, len),
-                               problem.offset + 1),
+                               model_position(s, len, problem.offset)),
                      errhint("%s", problem.hint)));
         raise_model_problem(problem, s, len);
     }
@@ -3374,7 +3381,7 @@ bool check_format_setting(char **newval, void **extra, DateTimeKind kind)
         GUC_check_errcode(problem.sqlstate);
         GUC_check_errmsg("%s", problem.message);
         GUC_check_errdetail("Format \"%s\", at character %d.", detail_text(*newval, len),
-                            problem.offset + 1);
+                            model_position(*newval, len, problem.offset));
         GUC_check_errhint("%s", problem.hint);
         return false;
     }

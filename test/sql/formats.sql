@@ -126,6 +126,7 @@ FROM (VALUES ($$SELECT oracle.to_date('2024-13-01', 'YYYY-MM-DD')$$),
              ($$SELECT oracle.to_date('2024-05-08', 'YYYY-MM-DD TZH')$$),
              ($$SELECT oracle.to_date('2024-05-08', 'YYYY-MM-DD "open')$$),
              ($$SELECT oracle.to_date('2024-05-08', 'YYYY-MM-DD QX9')$$),
+             ($$SELECT oracle.to_char(timestamp '2024-05-08', '"ééé" ZZ')$$),
              ($$SELECT oracle.to_date('0000-01-01', 'YYYY-MM-DD')$$),
              ($$SELECT oracle.to_date('2460439 2024', 'J YYYY')$$),
              ($$SELECT oracle.to_date('2460439 2023', 'J YYYY')$$),
@@ -186,7 +187,8 @@ RESET zarvik.nls_currency;
 RESET zarvik.nls_iso_currency;
 SELECT s, (zk_error(format('SET zarvik.%s', s))).*
 FROM (VALUES ('nls_date_format = ''QQQ'''), ('nls_date_format = ''DD-MON-YYYY FF'''),
-             ('nls_date_format = ''YYYY-MM-DD Z'''), ('nls_timestamp_tz_format = ''DD HH:MI AM HH24'''),
+             ('nls_date_format = ''YYYY-MM-DD Z'''), ('nls_date_format = ''"ééé" Z'''),
+             ('nls_timestamp_tz_format = ''DD HH:MI AM HH24'''),
              ('nls_date_language = ''Klingon'''), ('nls_numeric_characters = ''..'''),
              ('nls_numeric_characters = ''.'''), ('nls_numeric_characters = ''1,'''),
              ('nls_currency = ''ABCDEFGHIJK'''), ('nls_iso_currency = ''ATLANTIS''')) v(s);
