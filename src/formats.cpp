@@ -3395,6 +3395,16 @@ bool check_format_setting(char **newval, void **extra, DateTimeKind kind)
     return true;
 }
 
+/* A check hook's verdict on a value: refused, with why, when problem is set. */
+bool check_value_problem(const char *problem)
+{
+    if (problem == nullptr)
+        return true;
+    GUC_check_errcode(ERRCODE_INVALID_PARAMETER_VALUE);
+    GUC_check_errdetail("%s", problem);
+    return false;
+}
+
 void *guc_copy(const void *value, size_t size)
 {
     void *copy = zarvik_guc_malloc(size);
@@ -3597,15 +3607,8 @@ void nls_date_language_assign(const char *newval, void *extra)
 bool nls_numeric_characters_check(char **newval, void **extra, GucSource source)
 {
     const char *value = *newval == nullptr ? ".," : *newval;
-    const char *problem = numeric_characters_problem(value, static_cast<int>(strlen(value)));
 
-    if (problem != nullptr)
-    {
-        GUC_check_errcode(ERRCODE_INVALID_PARAMETER_VALUE);
-        GUC_check_errdetail("%s", problem);
-        return false;
-    }
-    return true;
+    return check_value_problem(numeric_characters_problem(value, static_cast<int>(strlen(value))));
 }
 
 void nls_numeric_characters_assign(const char *newval, void *extra)
@@ -3621,15 +3624,8 @@ void nls_numeric_characters_assign(const char *newval, void *extra)
 bool nls_currency_check(char **newval, void **extra, GucSource source)
 {
     const char *value = *newval == nullptr ? "" : *newval;
-    const char *problem = currency_problem(value, static_cast<int>(strlen(value)));
 
-    if (problem != nullptr)
-    {
-        GUC_check_errcode(ERRCODE_INVALID_PARAMETER_VALUE);
-        GUC_check_errdetail("%s", problem);
-        return false;
-    }
-    return true;
+    return check_value_problem(currency_problem(value, static_cast<int>(strlen(value))));
 }
 
 void nls_currency_assign(const char *newval, void *extra)
