@@ -3509,7 +3509,8 @@ text *number_to_char(FunctionCallInfo fcinfo, Datum value, Oid type)
         }
         default:
             digits = DatumGetCString(DirectFunctionCall1(numeric_out, value));
-            finite = digits[0] == '-' || isdigit(static_cast<unsigned char>(digits[0]));
+            /* NaN, Infinity and -Infinity are the texts that start with no digit */
+            finite = isdigit(static_cast<unsigned char>(digits[digits[0] == '-' ? 1 : 0]));
             break;
     }
     Size dlen = strlen(digits);

@@ -35,6 +35,12 @@ SELECT to_char(2147483647, '9G999G999G999') AS int4, to_char(-922337203685477580
        to_char('Infinity'::float8, 'TM') AS inf_tm, to_char(1e100::numeric, 'TM') AS tm_long,
        to_char(9.995, '9.99') AS carry, to_char(99.95, '99.9') AS carry_overflow,
        to_char(9999, 'XX') AS hex_overflow, to_char(4000, 'RN') AS roman_overflow;
+-- numeric's infinities (where the server has them) write as float8's do.
+SELECT v, f, (zk_error(format($$SELECT 1 / (random() * 0)::int WHERE oracle.to_char(%1$L::numeric, %2$L)
+                                  IS DISTINCT FROM oracle.to_char(%1$L::float8, %2$L)$$, v, f))).state
+          IN ('no error', '22P02') AS as_float8
+FROM (VALUES ('-Infinity'), ('Infinity')) v(v),
+     (VALUES ('9.9EEEE'), ('FM99999999999'), ('TM'), ('S9999'), ('RN'), ('XXXX')) f(f);
 
 -- Oracle's documented examples.
 SELECT to_char(-10000, 'L99G999D99MI') AS amount,
