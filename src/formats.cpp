@@ -454,6 +454,12 @@ char *detail_text(const char *s, int len)
     return psprintf("%.*s%s", cut, s, cut < len ? "..." : "");
 }
 
+/* The character (from 1) of a model at which a problem found at byte offset lies. */
+int model_position(const char *fmt, int len, int offset)
+{
+    return pg_mbstrlen_with_len(fmt, Min(offset, len)) + 1;
+}
+
 } // namespace
 
 /* ---- Datetime models ---- */
@@ -786,10 +792,13 @@ void add_literal(DtParser *p, const char *s, int len, uint8 flags, int src)
             return;
         }
     }
+    /* Only ASCII punctuation reads as any punctuation; other text (letters, or characters
+     * outside ASCII such as 年) must be in the input as written. */
     bool punctuation = true;
 
     for (int k = 0; k < len && punctuation; k++)
-        punctuation = !isalnum(static_cast<unsigned char>(s[k]));
+        punctuation = static_cast<unsigned char>(s[k]) < 0x80 &&
+                      !isalnum(static_cast<unsigned char>(s[k]));
     if (punctuation)
         flags |= NF_PUNCT;
     DtNode &n = p->nodes[p->nnodes++];
@@ -1039,7 +1048,8 @@ DtModel *parse_dt_model(const char *s, int len, DateTimeKind kind, ModelProblem 
 {
     ereport(ERROR,
             (errcode(problem.sqlstate), errmsg("%s", problem.message),
-             errdetail("Format \"%s\", at character %d.", detail_text(fmt, len), problem.offset + 1),
+             errdetail("Format \"%s\", at character %d.", detail_text(fmt, len),
+                       model_position(fmt, len, problem.offset)),
              errhint("%s", problem.hint)));
     pg_unreachable();
 }
@@ -3272,7 +3282,7 @@ void *cached_model(FunctionCallInfo fcinfo, text *fmt, bool number, DateTimeKind
             ereport(ERROR,
                     (errcode(problem.sqlstate), errmsg("%s", problem.message),
                      errdetail("Format \"%s\", at character %d.", detail_text(s, len),
-                               problem.offset + 1),
+                               model_position(s, len, problem.offset)),
                      errhint("%s", problem.hint)));
         raise_model_problem(problem, s, len);
     }
@@ -3371,7 +3381,7 @@ bool check_format_setting(char **newval, void **extra, DateTimeKind kind)
         GUC_check_errcode(problem.sqlstate);
         GUC_check_errmsg("%s", problem.message);
         GUC_check_errdetail("Format \"%s\", at character %d.", detail_text(*newval, len),
-                            problem.offset + 1);
+                            model_position(*newval, len, problem.offset));
         GUC_check_errhint("%s", problem.hint);
         return false;
     }
@@ -3383,6 +3393,16 @@ bool check_format_setting(char **newval, void **extra, DateTimeKind kind)
     pfree(m);
     *extra = copy;
     return true;
+}
+
+/* A check hook's verdict on a value: refused, with why, when problem is set. */
+bool check_value_problem(const char *problem)
+{
+    if (problem == nullptr)
+        return true;
+    GUC_check_errcode(ERRCODE_INVALID_PARAMETER_VALUE);
+    GUC_check_errdetail("%s", problem);
+    return false;
 }
 
 void *guc_copy(const void *value, size_t size)
@@ -3489,7 +3509,8 @@ text *number_to_char(FunctionCallInfo fcinfo, Datum value, Oid type)
         }
         default:
             digits = DatumGetCString(DirectFunctionCall1(numeric_out, value));
-            finite = digits[0] == '-' || isdigit(static_cast<unsigned char>(digits[0]));
+            /* NaN, Infinity and -Infinity are the texts that start with no digit */
+            finite = isdigit(static_cast<unsigned char>(digits[digits[0] == '-' ? 1 : 0]));
             break;
     }
     Size dlen = strlen(digits);
@@ -3587,15 +3608,8 @@ void nls_date_language_assign(const char *newval, void *extra)
 bool nls_numeric_characters_check(char **newval, void **extra, GucSource source)
 {
     const char *value = *newval == nullptr ? ".," : *newval;
-    const char *problem = numeric_characters_problem(value, static_cast<int>(strlen(value)));
 
-    if (problem != nullptr)
-    {
-        GUC_check_errcode(ERRCODE_INVALID_PARAMETER_VALUE);
-        GUC_check_errdetail("%s", problem);
-        return false;
-    }
-    return true;
+    return check_value_problem(numeric_characters_problem(value, static_cast<int>(strlen(value))));
 }
 
 void nls_numeric_characters_assign(const char *newval, void *extra)
@@ -3611,15 +3625,8 @@ void nls_numeric_characters_assign(const char *newval, void *extra)
 bool nls_currency_check(char **newval, void **extra, GucSource source)
 {
     const char *value = *newval == nullptr ? "" : *newval;
-    const char *problem = currency_problem(value, static_cast<int>(strlen(value)));
 
-    if (problem != nullptr)
-    {
-        GUC_check_errcode(ERRCODE_INVALID_PARAMETER_VALUE);
-        GUC_check_errdetail("%s", problem);
-        return false;
-    }
-    return true;
+    return check_value_problem(currency_problem(value, static_cast<int>(strlen(value))));
 }
 
 void nls_currency_assign(const char *newval, void *extra)

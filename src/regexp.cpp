@@ -59,8 +59,8 @@ int match_flags(FunctionCallInfo fcinfo, int argno)
                 ereport(ERROR,
                         (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
                          errmsg("illegal argument for function"),
-                         errdetail("The match parameter \"%s\" holds \"%c\", which is none of i, c, n, m, x.",
-                                   text_to_cstring(param), p[i])));
+                         errdetail("The match parameter \"%s\" holds \"%.*s\", which is none of i, c, n, m, x.",
+                                   text_to_cstring(param), pg_mblen(p + i), p + i)));
         }
     }
     return flags;

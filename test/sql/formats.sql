@@ -35,6 +35,12 @@ SELECT to_char(2147483647, '9G999G999G999') AS int4, to_char(-922337203685477580
        to_char('Infinity'::float8, 'TM') AS inf_tm, to_char(1e100::numeric, 'TM') AS tm_long,
        to_char(9.995, '9.99') AS carry, to_char(99.95, '99.9') AS carry_overflow,
        to_char(9999, 'XX') AS hex_overflow, to_char(4000, 'RN') AS roman_overflow;
+-- numeric's infinities (where the server has them) write as float8's do.
+SELECT v, f, (zk_error(format($$SELECT 1 / (random() * 0)::int WHERE oracle.to_char(%1$L::numeric, %2$L)
+                                  IS DISTINCT FROM oracle.to_char(%1$L::float8, %2$L)$$, v, f))).state
+          IN ('no error', '22P02') AS as_float8
+FROM (VALUES ('-Infinity'), ('Infinity')) v(v),
+     (VALUES ('9.9EEEE'), ('FM99999999999'), ('TM'), ('S9999'), ('RN'), ('XXXX')) f(f);
 
 -- Oracle's documented examples.
 SELECT to_char(-10000, 'L99G999D99MI') AS amount,
@@ -67,7 +73,8 @@ FROM (VALUES ('2024/05/08', 'YYYY-MM-DD'), ('2024.5.8', 'YYYY-MM-DD'), ('2024050
              ('2024-05-08 47045', 'YYYY-MM-DD SSSSS'), ('Wednesday 2024-05-08', 'Day YYYY-MM-DD'),
              ('0044-03-15 BC', 'YYYY-MM-DD BC'), ('-0044-03-15', 'SYYYY-MM-DD'),
              ('8th of May 2024', 'DDth "of" Month YYYY'), ('2,024-05', 'Y,YYY-MM'),
-             ('01-01-2024 xx', 'DD-MM-YYYY "xx"'), ('2024-05-08', 'YYYY-MM-DD"T"HH24:MI')) v(s, f);
+             ('01-01-2024 xx', 'DD-MM-YYYY "xx"'), ('2024-05-08', 'YYYY-MM-DD"T"HH24:MI'),
+             ('2024年05月08日', 'YYYY"年"MM"月"DD"日"'), ('2024 à 05', 'YYYY "à" MM')) v(s, f);
 SELECT to_date(to_char(current_date, 'YYYY'), 'YYYY') = date_trunc('month', current_date) AS year_only_is_first_of_current_month,
        to_date('15', 'DD') = date_trunc('month', current_date) + interval '14 days' AS day_only_in_current_month,
        to_char(to_date('10:30', 'HH24:MI'), 'YYYY-MM-DD') = to_char(date_trunc('month', current_date), 'YYYY-MM-DD') AS time_only;
@@ -114,6 +121,7 @@ FROM (VALUES ($$SELECT oracle.to_date('2024-13-01', 'YYYY-MM-DD')$$),
              ($$SELECT oracle.to_date('Monday 2024-05-08', 'Day YYYY-MM-DD')$$),
              ($$SELECT oracle.to_date('2024-05-08 extra', 'YYYY-MM-DD')$$),
              ($$SELECT oracle.to_date('2024-05-08 x', 'YYYY-MM-DD "y"')$$),
+             ($$SELECT oracle.to_date('2024-05', 'YYYY"年"MM')$$),
              ($$SELECT oracle.to_date('2024-AB-08', 'YYYY-MM-DD')$$),
              ($$SELECT oracle.to_date('2024-05-08', 'YYYY-MM-DD YYYY')$$),
              ($$SELECT oracle.to_date('2024-05-08', 'YYYY-MM-MON')$$),
@@ -124,6 +132,7 @@ FROM (VALUES ($$SELECT oracle.to_date('2024-13-01', 'YYYY-MM-DD')$$),
              ($$SELECT oracle.to_date('2024-05-08', 'YYYY-MM-DD TZH')$$),
              ($$SELECT oracle.to_date('2024-05-08', 'YYYY-MM-DD "open')$$),
              ($$SELECT oracle.to_date('2024-05-08', 'YYYY-MM-DD QX9')$$),
+             ($$SELECT oracle.to_char(timestamp '2024-05-08', '"ééé" ZZ')$$),
              ($$SELECT oracle.to_date('0000-01-01', 'YYYY-MM-DD')$$),
              ($$SELECT oracle.to_date('2460439 2024', 'J YYYY')$$),
              ($$SELECT oracle.to_date('2460439 2023', 'J YYYY')$$),
@@ -184,7 +193,8 @@ RESET zarvik.nls_currency;
 RESET zarvik.nls_iso_currency;
 SELECT s, (zk_error(format('SET zarvik.%s', s))).*
 FROM (VALUES ('nls_date_format = ''QQQ'''), ('nls_date_format = ''DD-MON-YYYY FF'''),
-             ('nls_date_format = ''YYYY-MM-DD Z'''), ('nls_timestamp_tz_format = ''DD HH:MI AM HH24'''),
+             ('nls_date_format = ''YYYY-MM-DD Z'''), ('nls_date_format = ''"ééé" Z'''),
+             ('nls_timestamp_tz_format = ''DD HH:MI AM HH24'''),
              ('nls_date_language = ''Klingon'''), ('nls_numeric_characters = ''..'''),
              ('nls_numeric_characters = ''.'''), ('nls_numeric_characters = ''1,'''),
              ('nls_currency = ''ABCDEFGHIJK'''), ('nls_iso_currency = ''ATLANTIS''')) v(s);

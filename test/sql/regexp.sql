@@ -65,6 +65,7 @@ SELECT sql, (zk_error(sql)).* FROM (VALUES
     ($$SELECT oracle.regexp_substr('a', 'a', -1)$$),
     ($$SELECT oracle.regexp_replace('a', 'a', 'b', 1, -1)$$),
     ($$SELECT oracle.regexp_like('a', 'a', 'g')$$),
+    ($$SELECT oracle.regexp_like('a', 'a', 'ié')$$),
     ($$SELECT oracle.regexp_like('a', '(')$$)) v(sql);
 
 -- With oracle before pg_catalog, calls that fit both resolve to these functions; the server's
