@@ -181,7 +181,7 @@ char *ora_scstring(const text *str);    /* pool copy of a text's bytes plus a NU
 /* A table block: a pool block when the size has a class, else carved off a fresh pool. */
 void *pool_table_block(Size size);
 
-/* Free bytes of the pool and its largest free run (palloc's a scratch copy). */
+/* Free bytes of the pool and its largest free run. */
 void pool_report_usage(Size *free_bytes, Size *largest_free);
 
 /* Region setup (region.cpp, under the creation lock): the pool manages exactly the length bytes
