@@ -73,11 +73,15 @@ struct alert_event
     pending_alert *pending;      /* oldest first */
 };
 
-/* An entry of the alert session lock table; session_number -1 marks a free entry. */
+/*
+ * An entry of the alert session lock table; session_number -1 marks a free entry.  The inbox is
+ * a ring: inbox is its newest entry, whose next is the oldest, so that delivery appends in
+ * constant time however long the inbox is.
+ */
 struct alert_lock
 {
     int32 session_number;
-    inbox_entry *inbox; /* in signalling order */
+    inbox_entry *inbox; /* the newest entry, or null; in signalling order from inbox->next */
 };
 
 /*
@@ -87,6 +91,7 @@ struct alert_lock
 struct alert_tables
 {
     alert_lock *locks;
+    int32 alerts;       /* pending alerts in the region, for the usage view */
     alert_event events[MAX_EVENTS];
 };
 
@@ -94,6 +99,7 @@ static_assert(sizeof(alert_tables) <= 1760 && MAX_LOCKS * sizeof(alert_lock) <= 
               "alert tables outgrow their size classes");
 
 /* This process's cached addresses of the two tables. */
+alert_tables *tables = nullptr;
 alert_event *event_table = nullptr;
 alert_lock *session_lock_table = nullptr;
 int32 session_number = 0;
@@ -138,7 +144,8 @@ void raise_lock_timeout()
             (errcode(ERRCODE_ALERT_LOCK),
              errmsg("lock request error"),
              errdetail("Failed exclusive locking of shared memory."),
-             errhint("Restart PostgreSQL server.")));
+             errhint("Another session held the lock of the shared region of DBMS_PIPE and "
+                     "DBMS_ALERT throughout; try again.")));
 }
 
 /* Attaches the tables and draws this session's number on first use. */
@@ -146,7 +153,7 @@ void attach_tables()
 {
     if (event_table != nullptr)
         return;
-    auto *tables = static_cast<alert_tables *>(region_tables(REGION_ALERTS));
+    tables = static_cast<alert_tables *>(region_tables(REGION_ALERTS));
     session_number = region_session_number();
     session_lock_table = tables->locks;
     event_table = tables->events;
@@ -358,6 +365,7 @@ void free_alert(pending_alert *alert)
     if (alert->text != nullptr)
         ora_sfree(alert->text);
     ora_sfree(alert);
+    tables->alerts--;
 }
 
 /* This session is done with the alert; the last recipient frees it once it is committed. */
@@ -376,6 +384,46 @@ void release_recipient(pending_alert *alert)
         return;
 
     free_alert(alert);
+}
+
+/* ---- the inbox ring ---- */
+
+inbox_entry *inbox_oldest(const alert_lock *lock)
+{
+    return lock->inbox != nullptr ? lock->inbox->next : nullptr;
+}
+
+/* The entry after e, or null after the newest. */
+inbox_entry *inbox_after(const alert_lock *lock, const inbox_entry *e)
+{
+    return e == lock->inbox ? nullptr : e->next;
+}
+
+void inbox_append(alert_lock *lock, inbox_entry *e)
+{
+    if (lock->inbox == nullptr)
+        e->next = e;
+    else
+    {
+        e->next = lock->inbox->next;
+        lock->inbox->next = e;
+    }
+    lock->inbox = e;
+}
+
+/* Unlinks e, whose predecessor in signalling order is before (null when e is the oldest). */
+void inbox_unlink(alert_lock *lock, inbox_entry *before, inbox_entry *e)
+{
+    if (e->next == e)
+    {
+        lock->inbox = nullptr;
+        return;
+    }
+    if (before == nullptr)
+        before = lock->inbox; /* the newest precedes the oldest */
+    before->next = e->next;
+    if (lock->inbox == e)
+        lock->inbox = before;
 }
 
 /* Modes of take_pending_alert, combined as bits. */
@@ -401,10 +449,10 @@ bool take_pending_alert(int event_index, int flags, text **message, char **event
         return false;
 
     inbox_entry *kept = nullptr; /* the last entry left in place */
-    inbox_entry *entry = lock->inbox;
+    inbox_entry *entry = inbox_oldest(lock);
     while (entry != nullptr)
     {
-        inbox_entry *next = entry->next;
+        inbox_entry *next = inbox_after(lock, entry);
 
         /* Entries of other events, and alerts not yet committed, unless discarding: keep. */
         if (((flags & TAKE_ONLY_THIS_EVENT) && entry->event_index != event_index) ||
@@ -431,10 +479,7 @@ bool take_pending_alert(int event_index, int flags, text **message, char **event
         }
 
         release_recipient(entry->alert);
-        if (kept != nullptr)
-            kept->next = next;
-        else
-            lock->inbox = next;
+        inbox_unlink(lock, kept, entry);
         ora_sfree(entry);
 
         if (wanted)
@@ -608,18 +653,14 @@ bool queue_alert(const text *event, const text *message, pending_alert **queued,
         auto *entry = static_cast<inbox_entry *>(blocks[3 + i]);
         entry->alert = alert;
         entry->event_index = alert->event_index;
-        entry->next = nullptr;
-
-        inbox_entry **tail = &boxes[i]->inbox;
-        while (*tail != nullptr)
-            tail = &(*tail)->next;
-        *tail = entry;
+        inbox_append(boxes[i], entry);
     }
 
     if (last != nullptr)
         last->next = alert;
     else
         ev->pending = alert;
+    tables->alerts++;
 
     pfree(blocks);
     pfree(boxes);
@@ -639,13 +680,14 @@ void unqueue_alert(pending_alert *alert)
         {
             if (session_lock_table[j].session_number != sn)
                 continue;
-            for (inbox_entry **link = &session_lock_table[j].inbox; *link != nullptr;
-                 link = &(*link)->next)
+            alert_lock *box = &session_lock_table[j];
+            inbox_entry *before = nullptr;
+            for (inbox_entry *entry = inbox_oldest(box); entry != nullptr;
+                 before = entry, entry = inbox_after(box, entry))
             {
-                inbox_entry *entry = *link;
                 if (entry->alert == alert)
                 {
-                    *link = entry->next;
+                    inbox_unlink(box, before, entry);
                     ora_sfree(entry);
                     break;
                 }
@@ -1172,12 +1214,12 @@ ZARVIK_FUNCTION(dbms_alert_defered_signal)
 
 void *alert_tables_create(Size pool_size)
 {
-    auto *tables = static_cast<alert_tables *>(pool_table_block(sizeof(alert_tables)));
+    auto *fresh = static_cast<alert_tables *>(pool_table_block(sizeof(alert_tables)));
     auto *locks = static_cast<alert_lock *>(pool_table_block(MAX_LOCKS * sizeof(alert_lock)));
-    if (tables == nullptr || locks == nullptr)
+    if (fresh == nullptr || locks == nullptr)
         elog(ERROR, "shared region too small for its tables");
 
-    for (alert_event &ev : tables->events)
+    for (alert_event &ev : fresh->events)
     {
         ev.name = nullptr;
         ev.registered_capacity = 0;
@@ -1191,8 +1233,9 @@ void *alert_tables_create(Size pool_size)
         locks[i].session_number = -1;
         locks[i].inbox = nullptr;
     }
-    tables->locks = locks;
-    return tables;
+    fresh->locks = locks;
+    fresh->alerts = 0;
+    return fresh;
 }
 
 /* Counts for the region's usage view; the lock is held. */
@@ -1205,14 +1248,10 @@ void alert_usage(int32 *events, int32 *event_slots, int32 *sessions, int32 *sess
     *undelivered = 0;
     *event_slots = MAX_EVENTS;
     *session_slots = MAX_LOCKS;
+    *undelivered = tables->alerts;
     for (int i = 0; i < MAX_EVENTS; i++)
-    {
-        if (event_table[i].name == nullptr)
-            continue;
-        (*events)++;
-        for (const pending_alert *p = event_table[i].pending; p != nullptr; p = p->next)
-            (*undelivered)++;
-    }
+        if (event_table[i].name != nullptr)
+            (*events)++;
     for (int i = 0; i < MAX_LOCKS; i++)
         if (session_lock_table[i].session_number != -1)
             (*sessions)++;

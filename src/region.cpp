@@ -8,8 +8,6 @@
  */
 #include "region.h"
 
-#include <sched.h>
-
 extern "C" {
 #include "catalog/namespace.h"
 #include "storage/ipc.h"
@@ -27,7 +25,7 @@ struct region_header
     LWLock region_lock;
     void *tables[REGION_TABLE_IDS]; /* set last at creation: each module's tables */
     Size pool_size;                 /* bytes after the reserved header, all managed by the pool */
-    int32 session_counter;          /* the last session number handed out */
+    pg_atomic_uint32 session_counter; /* the last session number handed out */
 };
 
 static_assert(sizeof(region_header) <= REGION_HEADER_RESERVE, "region header too large");
@@ -62,8 +60,7 @@ int32 session_number = 0;
 uint32 wait_events[static_cast<int>(region_wait_kind::KINDS)];
 bool wait_events_known = false;
 
-constexpr const char *WAIT_EVENT_NAMES[] = {"DbmsPipeReceive", "DbmsPipeSend", "DbmsAlertWait",
-                                            "ZarvikRegionLock"};
+constexpr const char *WAIT_EVENT_NAMES[] = {"DbmsPipeReceive", "DbmsPipeSend", "DbmsAlertWait"};
 static_assert(sizeof(WAIT_EVENT_NAMES) / sizeof(WAIT_EVENT_NAMES[0]) ==
                   static_cast<size_t>(region_wait_kind::KINDS),
               "one name per wait kind");
@@ -102,7 +99,7 @@ void initialize_region(region_header *r)
         ConditionVariableInit(&cv);
 
     /* The modules' tables, in this order, so that the default layout matches the original. */
-    r->session_counter = 0;
+    pg_atomic_init_u32(&r->session_counter, 0);
     void *pipes = pipe_tables_create(r->pool_size);
     r->tables[REGION_ALERTS] = alert_tables_create(r->pool_size);
     r->tables[REGION_PIPES] = pipes;
@@ -175,51 +172,28 @@ void broadcast_pending()
     }
 }
 
-/* One conditional try, then a few yields (the holder may need the CPU), then 1 ms latch waits. */
+/*
+ * Every critical section under the region lock is bounded by a constant (no scan of a table that
+ * grows with the region, no walk of a pipe's queue or an inbox that has no fixed bound), so a
+ * session that misses the lock joins the lock's wait queue and is woken in turn: it never polls
+ * and the wait cannot be long.  A timeout of 0 asks for one conditional attempt only.
+ */
 bool acquire_lock(double timeout_seconds)
 {
     if (LWLockConditionalAcquire(lock, LW_EXCLUSIVE))
         return true;
-    for (int i = 0; i < 20; i++)
-    {
-        sched_yield();
-        if (LWLockConditionalAcquire(lock, LW_EXCLUSIVE))
-            return true;
-    }
     if (timeout_seconds == 0)
         return false;
-
-    double deadline = timeout_seconds < 0 ? -1 : region_deadline(timeout_seconds);
-    bool got = false;
-    while (!got)
-    {
-        if (deadline >= 0 && region_deadline(0) >= deadline)
-            break;
-        (void) WaitLatch(MyLatch, WL_LATCH_SET | WL_TIMEOUT | WL_EXIT_ON_PM_DEATH, 1L,
-                         wait_event(region_wait_kind::REGION_LOCK));
-        ResetLatch(MyLatch);
-        CHECK_FOR_INTERRUPTS();
-        got = LWLockConditionalAcquire(lock, LW_EXCLUSIVE);
-    }
-    /* The reset may have eaten a wake-up meant for a condition-variable sleep: set it again. */
-    SetLatch(MyLatch);
-    return got;
+    LWLockAcquire(lock, LW_EXCLUSIVE);
+    return true;
 }
 
-/* First use in this process: create or attach, then draw a session number under the lock. */
+/* First use in this process: create or attach, and draw a session number. */
 bool attach(double timeout_seconds)
 {
-    if (shared_region == nullptr)
-        find_or_create_region();
+    (void) region_session_number();
     if (!acquire_lock(timeout_seconds))
         return false;
-    if (session_number == 0)
-        session_number = ++shared_region->session_counter;
-    if (shared_region->tables[REGION_PIPES] == nullptr)
-    {
-        LWLockRelease(lock);
-        return false;
-    }
     attached = true;
     return true;
 }
@@ -237,14 +211,12 @@ bool region_is_preloaded()
     return preloaded;
 }
 
+/* The tables are in place once the region is found (creation completes under the server's
+ * initialisation lock) and never move: no need for the region lock. */
 void *region_tables(region_table_id id)
 {
-    if (!attached)
-    {
-        if (!region_lock_acquire(-1))
-            return nullptr;
-        region_lock_release();
-    }
+    if (shared_region == nullptr)
+        find_or_create_region();
     return shared_region->tables[id];
 }
 
@@ -280,6 +252,12 @@ void region_lock_release()
 
 int32 region_session_number()
 {
+    if (session_number == 0)
+    {
+        if (shared_region == nullptr)
+            find_or_create_region();
+        session_number = static_cast<int32>(pg_atomic_add_fetch_u32(&shared_region->session_counter, 1));
+    }
     return session_number;
 }
 

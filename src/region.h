@@ -59,10 +59,10 @@ Size region_total_size();
 /* ---- The lock ---- */
 
 /*
- * Takes the region lock, attaching first if needed.  Waits at most timeout_seconds (0: one
- * attempt; negative: no bound), honouring cancel and terminate requests at once and exiting if
- * the postmaster dies.  True when the lock is held, also when this process held it already (so
- * that exit and error cleanup may call it after a statement left with the lock held).
+ * Takes the region lock, attaching first if needed.  A timeout of 0 makes one conditional
+ * attempt; otherwise the session queues for the lock (every hold is short and bounded, so the
+ * wait is too).  True when the lock is held, also when this process held it already (so that
+ * exit and error cleanup may call it after a statement left with the lock held).
  */
 bool region_lock_acquire(double timeout_seconds);
 void region_lock_release();
@@ -73,7 +73,7 @@ void region_lock_release();
  */
 bool region_lock_for_attempt(double deadline);
 
-/* This process's session number: drawn from the region's counter at the first attach. */
+/* This process's session number: drawn from the region's counter at its first use. */
 int32 region_session_number();
 
 /* ---- Waiting and waking ---- */
@@ -84,7 +84,6 @@ enum class region_wait_kind
     PIPE_RECEIVE,
     PIPE_SEND,
     ALERT_WAIT,
-    REGION_LOCK,
     KINDS
 };
 
