@@ -27,10 +27,12 @@
 
 extern "C" {
 #include "access/xact.h"
+#include "catalog/namespace.h"
 #include "commands/trigger.h"
 #include "executor/spi.h"
 #include "storage/ipc.h"
 #include "utils/rel.h"
+#include "utils/syscache.h"
 }
 
 namespace {
@@ -114,6 +116,11 @@ const int ERRCODE_ALERT_LOCK = MAKE_SQLSTATE('3', '0', '0', '0', '1');
 /* The kept statement that deletes a spent signal row, and the table it was made for. */
 SPIPlanPtr spent_row_plan = nullptr;
 Oid spent_row_table = InvalidOid;
+
+/* The session's signal table once found or made (looked up again only if it is gone), and the
+ * kept statement that inserts a signal into it. */
+Oid signal_table = InvalidOid;
+SPIPlanPtr insert_signal_plan = nullptr;
 
 /* This session's lock entry, once registration has created it. */
 alert_lock *own_lock = nullptr;
@@ -435,10 +442,12 @@ constexpr int TAKE_ONLY_THIS_EVENT = 4; /* leave entries of other events in plac
 /*
  * Consumes inbox entries of this session from the oldest on and stops at the first one
  * wanted (of event_index, or any with TAKE_ANY).  Returns whether it stopped at one; its
- * message (null when the signal had none) and, if asked, its event name are copied into the
- * caller's memory context before anything is freed.
+ * message (null when the signal had none) and, if asked, its event name (as this database
+ * shows it, and as the region keeps it) are copied into the caller's memory context before
+ * anything is freed.
  */
-bool take_pending_alert(int event_index, int flags, text **message, char **event_name)
+bool take_pending_alert(int event_index, int flags, text **message, char **event_name,
+                        text **event_key = nullptr)
 {
     *message = nullptr;
     if (event_name != nullptr)
@@ -476,6 +485,8 @@ bool take_pending_alert(int event_index, int flags, text **message, char **event
             if (event_name != nullptr && ev->name != nullptr)
                 *event_name = text_to_cstring(text_in_database_encoding(
                     ev->name, static_cast<int>(strlen(ev->name)), ev->name_encoding));
+            if (event_key != nullptr && ev->name != nullptr)
+                *event_key = cstring_to_text(ev->name);
         }
 
         release_recipient(entry->alert);
@@ -699,6 +710,135 @@ void unqueue_alert(pending_alert *alert)
     free_alert(alert);
 }
 
+/* ---- alerts a wait returned in the running transaction ----
+ *
+ * An alert leaves the region when a wait takes it; until the transaction that took it commits,
+ * the session keeps a copy.  A transaction (or savepoint) that rolls back after the wait, for
+ * instance because the rest of the statement failed or was cancelled, hands its copies back:
+ * the session's next wait returns them first, as a pipe's received message stays in the
+ * session's buffer.  All in TopMemoryContext.
+ */
+struct taken_alert
+{
+    text *event;      /* the event name as the region keeps it, to match a waitone */
+    char *event_name; /* as waitany shows it; null when the event was gone */
+    text *message;    /* null for a NULL message */
+    int nest_level;   /* of the (sub)transaction that took it */
+    taken_alert *next;
+};
+
+taken_alert *taken_now = nullptr; /* taken in the running transaction, newest first */
+taken_alert *to_return = nullptr; /* handed back, to be returned again, oldest first */
+
+text *copy_text_to(MemoryContext cxt, const text *value)
+{
+    if (value == nullptr)
+        return nullptr;
+    Size size = VARSIZE_ANY(value);
+    auto *copy = static_cast<text *>(MemoryContextAlloc(cxt, size));
+    memcpy(copy, value, size);
+    return copy;
+}
+
+void free_taken(taken_alert *t)
+{
+    pfree(t->event);
+    if (t->event_name != nullptr)
+        pfree(t->event_name);
+    if (t->message != nullptr)
+        pfree(t->message);
+    pfree(t);
+}
+
+void arm_transaction_callbacks();
+
+/* Records what a wait returns, before it returns it. */
+void keep_taken(taken_alert *t)
+{
+    arm_transaction_callbacks();
+    t->nest_level = GetCurrentTransactionNestLevel();
+    t->next = taken_now;
+    taken_now = t;
+}
+
+void keep_taken_copy(const text *event, const char *event_name, const text *message)
+{
+    auto *t = static_cast<taken_alert *>(MemoryContextAlloc(TopMemoryContext, sizeof(taken_alert)));
+    t->event = copy_text_to(TopMemoryContext, event);
+    t->event_name = event_name != nullptr ? MemoryContextStrdup(TopMemoryContext, event_name) : nullptr;
+    t->message = copy_text_to(TopMemoryContext, message);
+    keep_taken(t);
+}
+
+bool same_event(const text *a, const text *b)
+{
+    return VARSIZE_ANY_EXHDR(a) == VARSIZE_ANY_EXHDR(b) &&
+           memcmp(VARDATA_ANY(a), VARDATA_ANY(b), VARSIZE_ANY_EXHDR(a)) == 0;
+}
+
+/* The oldest handed-back alert of the event (any event when null), taken off the list. */
+taken_alert *take_returned(const text *event)
+{
+    for (taken_alert **link = &to_return; *link != nullptr; link = &(*link)->next)
+    {
+        taken_alert *t = *link;
+        if (event == nullptr || same_event(event, t->event))
+        {
+            *link = t->next;
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+/* remove and removeall drop the handed-back alerts of the event (all when null). */
+void drop_returned(const text *event)
+{
+    for (taken_alert **link = &to_return; *link != nullptr;)
+    {
+        taken_alert *t = *link;
+        if (event == nullptr || same_event(event, t->event))
+        {
+            *link = t->next;
+            free_taken(t);
+        }
+        else
+            link = &t->next;
+    }
+}
+
+/* Commit: the copies of what the transaction took go.  Abort (from_level 1) or a rolled-back
+ * savepoint: the copies taken at that level or deeper are handed back, in the order taken,
+ * before those still waiting. */
+void settle_taken(bool commit, int from_level)
+{
+    taken_alert *back = nullptr; /* handed back, oldest first */
+    for (taken_alert **link = &taken_now; *link != nullptr;)
+    {
+        taken_alert *t = *link;
+        if (t->nest_level < from_level)
+        {
+            link = &t->next;
+            continue;
+        }
+        *link = t->next;
+        if (commit)
+        {
+            free_taken(t);
+            continue;
+        }
+        t->next = back; /* taken_now is newest first: prepending restores the order taken */
+        back = t;
+    }
+    if (back == nullptr)
+        return;
+    taken_alert *last = back;
+    while (last->next != nullptr)
+        last = last->next;
+    last->next = to_return;
+    to_return = back;
+}
+
 /* ---- signals of the running transaction ---- */
 
 /*
@@ -872,11 +1012,13 @@ void on_transaction_event(XactEvent event, void *arg)
         case XACT_EVENT_PREPARE:
             settle_uncommitted(true);
             forget_signals();
+            settle_taken(true, 0);
             break;
         case XACT_EVENT_ABORT:
         case XACT_EVENT_PARALLEL_ABORT:
             settle_uncommitted(false);
             forget_signals();
+            settle_taken(false, 0);
             break;
         default:
             break;
@@ -890,6 +1032,13 @@ void on_subtransaction_event(SubXactEvent event, SubTransactionId, SubTransactio
         return;
 
     int level = GetCurrentTransactionNestLevel();
+    if (event == SUBXACT_EVENT_ABORT_SUB)
+        settle_taken(false, level);
+    else
+        for (taken_alert *t = taken_now; t != nullptr; t = t->next)
+            if (t->nest_level >= level)
+                t->nest_level = level - 1;
+
     transaction_signal *kept_tail = nullptr;
     int kept = 0;
     for (transaction_signal **link = &signals_head; *link != nullptr;)
@@ -1061,6 +1210,7 @@ ZARVIK_FUNCTION(dbms_alert_remove)
     int event_index;
     text *unused;
 
+    drop_returned(name);
     lock_region_or_fail();
     if (find_event(name, false, &event_index) != nullptr)
     {
@@ -1073,6 +1223,7 @@ ZARVIK_FUNCTION(dbms_alert_remove)
 
 ZARVIK_FUNCTION(dbms_alert_removeall)
 {
+    drop_returned(nullptr);
     lock_region_or_fail();
     remove_all_registrations();
     region_lock_release();
@@ -1088,11 +1239,24 @@ ZARVIK_FUNCTION(dbms_alert_waitone)
     text *message = nullptr;
     double timeout = wait_timeout(fcinfo, 1);
 
-    bool received = wait_for_alert(timeout, [&]() {
-        int event_index;
-        return find_event(name, false, &event_index) != nullptr &&
-               take_pending_alert(event_index, TAKE_PLAIN, &message, nullptr);
-    });
+    bool received;
+    taken_alert *returned = take_returned(name);
+    if (returned != nullptr)
+    {
+        received = true;
+        message = copy_text_to(CurrentMemoryContext, returned->message);
+        keep_taken(returned);
+    }
+    else
+    {
+        received = wait_for_alert(timeout, [&]() {
+            int event_index;
+            return find_event(name, false, &event_index) != nullptr &&
+                   take_pending_alert(event_index, TAKE_PLAIN, &message, nullptr);
+        });
+        if (received)
+            keep_taken_copy(name, text_to_cstring(PG_GETARG_TEXT_PP(0)), message);
+    }
 
     char *values[2] = {
         received && message != nullptr ? text_to_cstring(message) : nullptr,
@@ -1107,9 +1271,24 @@ ZARVIK_FUNCTION(dbms_alert_waitany)
     char *event_name = nullptr;
     double timeout = wait_timeout(fcinfo, 0);
 
-    bool received = wait_for_alert(timeout, [&]() {
-        return take_pending_alert(-1, TAKE_ANY, &message, &event_name);
-    });
+    bool received;
+    taken_alert *returned = take_returned(nullptr);
+    if (returned != nullptr)
+    {
+        received = true;
+        message = copy_text_to(CurrentMemoryContext, returned->message);
+        event_name = returned->event_name != nullptr ? pstrdup(returned->event_name) : nullptr;
+        keep_taken(returned);
+    }
+    else
+    {
+        text *event = nullptr;
+        received = wait_for_alert(timeout, [&]() {
+            return take_pending_alert(-1, TAKE_ANY, &message, &event_name, &event);
+        });
+        if (received)
+            keep_taken_copy(event != nullptr ? event : cstring_to_text(""), event_name, message);
+    }
 
     char *values[3] = {
         received ? event_name : nullptr,
@@ -1136,12 +1315,27 @@ ZARVIK_FUNCTION(dbms_alert_signal)
     if (SPI_connect() < 0)
         ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("SPI_connect failed")));
 
-    ensure_signal_table();
+    /* The catalog is asked only for a table this session has not seen yet, or no longer has. */
+    if (!OidIsValid(signal_table) ||
+        !SearchSysCacheExists1(RELOID, ObjectIdGetDatum(signal_table)))
+    {
+        signal_table = InvalidOid;
+        ensure_signal_table();
+        Oid temp_schema = LookupExplicitNamespace("pg_temp", true);
+        if (OidIsValid(temp_schema))
+            signal_table = get_relname_relid("ora_alerts", temp_schema);
+    }
 
-    Oid argtypes[2] = {TEXTOID, TEXTOID};
-    SPIPlanPtr plan = SPI_prepare(INSERT_SIGNAL, 2, argtypes);
-    if (plan == nullptr)
-        ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("SPI_prepare failed")));
+    /* Prepared once per session; the server plans it again if the table changes. */
+    if (insert_signal_plan == nullptr)
+    {
+        Oid argtypes[2] = {TEXTOID, TEXTOID};
+        SPIPlanPtr fresh = SPI_prepare(INSERT_SIGNAL, 2, argtypes);
+        if (fresh == nullptr || SPI_keepplan(fresh) != 0)
+            ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("SPI_prepare failed")));
+        insert_signal_plan = fresh;
+    }
+    SPIPlanPtr plan = insert_signal_plan;
 
     Datum values[2] = {PG_GETARG_DATUM(0), PG_ARGISNULL(1) ? Datum(0) : PG_GETARG_DATUM(1)};
     char nulls[2] = {' ', PG_ARGISNULL(1) ? 'n' : ' '};
