@@ -926,12 +926,7 @@ void purge_or_remove(const text *name, bool remove)
     /* The messages go in batches, the lock released between them: however many there were,
      * nobody waits on the lock for long, and the space is free when the call returns. */
     while (!free_spent(SPENT_BATCH))
-    {
-        region_lock_release();
-        CHECK_FOR_INTERRUPTS();
-        if (!region_lock_acquire(FIXED_TIMEOUT))
-            return;
-    }
+        region_lock_yield();
     region_lock_release();
 }
 
@@ -1095,36 +1090,35 @@ ZARVIK_FUNCTION(dbms_pipe_list_pipes)
          * a pipe made or dropped meanwhile may be listed or not, as with any concurrent change. */
         int capacity = 16;
         listing->rows = static_cast<pipe_row *>(palloc(capacity * sizeof(pipe_row)));
-        for (int first = 0; first < pipes->slots; first += LISTING_BATCH)
+        /* A failing palloc raises with the lock held; error recovery releases it. */
+        if (region_lock_acquire(FIXED_TIMEOUT))
         {
-            /* A failing palloc raises with the lock held; error recovery releases it. */
-            if (!region_lock_acquire(FIXED_TIMEOUT))
-                break;
-            int end = Min(first + LISTING_BATCH, pipes->slots);
-            for (int i = first; i < end; i++)
+            for (int first = 0; first < pipes->slots; first += LISTING_BATCH)
             {
-                const pipe_entry *p = &pipes->entries[i];
-                if (!p->in_use)
-                    continue;
-                if (listing->count == capacity)
+                if (first > 0)
+                    region_lock_yield();
+                int end = Min(first + LISTING_BATCH, pipes->slots);
+                for (int i = first; i < end; i++)
                 {
-                    capacity *= 2;
-                    listing->rows = static_cast<pipe_row *>(
-                        repalloc(listing->rows, capacity * sizeof(pipe_row)));
+                    const pipe_entry *p = &pipes->entries[i];
+                    if (!p->in_use)
+                        continue;
+                    if (listing->count == capacity)
+                    {
+                        capacity *= 2;
+                        listing->rows = static_cast<pipe_row *>(
+                            repalloc(listing->rows, capacity * sizeof(pipe_row)));
+                    }
+                    pipe_row &row = listing->rows[listing->count++];
+                    row.name = pstrdup(p->name);
+                    row.encoding = p->name_encoding;
+                    row.items = p->message_count;
+                    row.size = p->queued_bytes;
+                    row.limit = p->message_limit;
+                    row.owner = p->owner_name != nullptr ? pstrdup(p->owner_name) : nullptr;
                 }
-                pipe_row &row = listing->rows[listing->count++];
-                row.name = pstrdup(p->name);
-                row.encoding = p->name_encoding;
-                row.items = p->message_count;
-                row.size = p->queued_bytes;
-                row.limit = p->message_limit;
-                row.owner = p->owner_name != nullptr ? pstrdup(p->owner_name) : nullptr;
             }
-            bool more = pipes->in_use > 0;
             region_lock_release();
-            if (!more)
-                break;
-            CHECK_FOR_INTERRUPTS();
         }
         funcctx->user_fctx = listing;
         MemoryContextSwitchTo(old);

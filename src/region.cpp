@@ -8,6 +8,8 @@
  */
 #include "region.h"
 
+#include <sched.h>
+
 extern "C" {
 #include "catalog/namespace.h"
 #include "storage/ipc.h"
@@ -26,6 +28,8 @@ struct region_header
     void *tables[REGION_TABLE_IDS]; /* set last at creation: each module's tables */
     Size pool_size;                 /* bytes after the reserved header, all managed by the pool */
     pg_atomic_uint32 session_counter; /* the last session number handed out */
+    pg_atomic_uint32 lock_waiters;    /* sessions queued for region_lock */
+    pg_atomic_uint32 lock_grants;     /* counts the acquisitions of region_lock */
 };
 
 static_assert(sizeof(region_header) <= REGION_HEADER_RESERVE, "region header too large");
@@ -100,6 +104,8 @@ void initialize_region(region_header *r)
 
     /* The modules' tables, in this order, so that the default layout matches the original. */
     pg_atomic_init_u32(&r->session_counter, 0);
+    pg_atomic_init_u32(&r->lock_waiters, 0);
+    pg_atomic_init_u32(&r->lock_grants, 0);
     void *pipes = pipe_tables_create(r->pool_size);
     r->tables[REGION_ALERTS] = alert_tables_create(r->pool_size);
     r->tables[REGION_PIPES] = pipes;
@@ -180,13 +186,21 @@ void broadcast_pending()
  */
 bool acquire_lock(double timeout_seconds)
 {
-    if (LWLockConditionalAcquire(lock, LW_EXCLUSIVE))
-        return true;
-    if (timeout_seconds == 0)
-        return false;
-    LWLockAcquire(lock, LW_EXCLUSIVE);
+    if (!LWLockConditionalAcquire(lock, LW_EXCLUSIVE))
+    {
+        if (timeout_seconds == 0)
+            return false;
+        pg_atomic_fetch_add_u32(&shared_region->lock_waiters, 1);
+        LWLockAcquire(lock, LW_EXCLUSIVE);
+        pg_atomic_fetch_sub_u32(&shared_region->lock_waiters, 1);
+    }
+    pg_atomic_fetch_add_u32(&shared_region->lock_grants, 1);
     return true;
 }
+
+/* How long region_lock_yield lets a queued session take its turn: it is woken at the release and
+ * takes the lock as soon as it runs, tens of microseconds later when woken on another CPU. */
+constexpr long YIELD_LIMIT_US = 500;
 
 /* First use in this process: create or attach, and draw a session number. */
 bool attach(double timeout_seconds)
@@ -248,6 +262,25 @@ void region_lock_release()
         return;
     LWLockRelease(lock);
     broadcast_pending();
+}
+
+void region_lock_yield()
+{
+    Assert(LWLockHeldByMe(lock));
+    uint32 grants = pg_atomic_read_u32(&shared_region->lock_grants);
+    region_lock_release();
+    /*
+     * The lock's wait queue wakes a waiter at the release but lets anybody take the lock before
+     * the woken one runs: without this pause a caller that releases and takes it again at once
+     * would keep it in practice.  The pause gives up the CPU (the woken session may share it)
+     * but does not sleep; it ends as soon as somebody else has had the lock or nobody waits.
+     */
+    TimestampTz limit = GetCurrentTimestamp() + YIELD_LIMIT_US;
+    while (pg_atomic_read_u32(&shared_region->lock_waiters) > 0 &&
+           pg_atomic_read_u32(&shared_region->lock_grants) == grants && GetCurrentTimestamp() < limit)
+        sched_yield();
+    CHECK_FOR_INTERRUPTS();
+    (void) acquire_lock(-1);
 }
 
 int32 region_session_number()

@@ -68,6 +68,12 @@ bool region_lock_acquire(double timeout_seconds);
 void region_lock_release();
 
 /*
+ * Between the bounded steps of a long operation: releases the lock, lets a session queued for it
+ * have its turn, honours interrupts, and takes the lock again.
+ */
+void region_lock_yield();
+
+/*
  * The lock for one attempt of a wait ending at deadline: waits until the deadline, but at least
  * 10 ms, so that the one attempt of a timeout of 0 is not lost to a moment's contention.
  */
