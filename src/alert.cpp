@@ -55,7 +55,11 @@ struct pending_alert
     int32 signaller;     /* session number of the signaller while not committed, else 0 */
     int32 *recipients;   /* session numbers; -1 once that session has taken the alert */
     int32 recipient_count;
+    uint32 text_hash;        /* of the event and the message: the bucket of merge_buckets */
+    pending_alert *hash_next; /* in its bucket; only while it belongs to an event */
 };
+
+static_assert(sizeof(pending_alert) <= 64, "a pending alert outgrows its size class");
 
 struct inbox_entry
 {
@@ -73,6 +77,7 @@ struct alert_event
     int32 *registered_sessions;  /* pool array of session numbers, -1 marks a free slot */
     int32 registered_count;      /* slots holding a session */
     pending_alert *pending;      /* oldest first */
+    pending_alert *pending_tail; /* newest; meaningless while pending is null */
 };
 
 /*
@@ -94,6 +99,14 @@ struct alert_tables
 {
     alert_lock *locks;
     int32 alerts;       /* pending alerts in the region, for the usage view */
+    /*
+     * The pending alerts of all events by the hash of event and message, so that a signal finds
+     * the alert it merges into without walking the event's pending alerts: the inline buckets
+     * at the default size, a pool block of more in a larger region.
+     */
+    uint32 bucket_mask;
+    pending_alert **merge_buckets;
+    pending_alert *inline_buckets[32];
     alert_event events[MAX_EVENTS];
 };
 
@@ -196,6 +209,35 @@ bool same_message(const text *message, const char *str)
     return name_matches(message, str);
 }
 
+uint32 merge_hash(int event_index, const text *message)
+{
+    /* FNV-1a over the event index and the message; a NULL message hashes apart from '' */
+    uint32 h = (2166136261u ^ static_cast<uint32>(event_index)) * 16777619u;
+    if (message == nullptr)
+        return h ^ 0x9E3779B9u;
+    const char *p = VARDATA_ANY(message);
+    for (Size i = 0; i < VARSIZE_ANY_EXHDR(message); i++)
+        h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
+    return h;
+}
+
+pending_alert **merge_bucket(uint32 hash)
+{
+    return &tables->merge_buckets[hash & tables->bucket_mask];
+}
+
+void unhash_alert(pending_alert *alert)
+{
+    for (pending_alert **link = merge_bucket(alert->text_hash); *link != nullptr;
+         link = &(*link)->hash_next)
+        if (*link == alert)
+        {
+            *link = alert->hash_next;
+            break;
+        }
+    alert->hash_next = nullptr;
+}
+
 void release_session(int code, Datum arg);
 
 alert_lock *find_lock(int32 sn, bool create)
@@ -249,6 +291,7 @@ alert_event *find_event(const text *name, bool create, int *event_index)
             ev->registered_capacity = 0;
             ev->registered_sessions = nullptr;
             ev->pending = nullptr;
+            ev->pending_tail = nullptr;
             ev->registered_count = 0;
             *event_index = i;
             return ev;
@@ -271,10 +314,12 @@ void free_event(alert_event *ev)
 {
     for (pending_alert *p = ev->pending; p != nullptr; p = p->next)
     {
+        unhash_alert(p);
         p->event_index = NO_EVENT;
         p->prev = nullptr;
     }
     ev->pending = nullptr;
+    ev->pending_tail = nullptr;
     if (ev->registered_sessions != nullptr)
         ora_sfree(ev->registered_sessions);
     ora_sfree(ev->name);
@@ -366,6 +411,9 @@ void free_alert(pending_alert *alert)
             ev->pending = alert->next;
         if (alert->next != nullptr)
             alert->next->prev = alert->prev;
+        else
+            ev->pending_tail = alert->prev;
+        unhash_alert(alert);
     }
 
     ora_sfree(alert->recipients);
@@ -582,13 +630,14 @@ bool queue_alert(const text *event, const text *message, pending_alert **queued,
     if (ev == nullptr || ev->registered_count <= 0)
         return true;
 
-    pending_alert *last = nullptr;
+    pending_alert *last = ev->pending != nullptr ? ev->pending_tail : nullptr;
     /* Merged only into an alert that cannot be taken back: committed, or of this same commit. */
-    for (pending_alert *p = ev->pending; p != nullptr; p = p->next)
+    uint32 hash = merge_hash(event_index, message);
+    for (pending_alert *p = *merge_bucket(hash); p != nullptr; p = p->hash_next)
     {
-        if ((p->committed || p->signaller == session_number) && same_message(message, p->text))
+        if (p->text_hash == hash && p->event_index == event_index &&
+            (p->committed || p->signaller == session_number) && same_message(message, p->text))
             return true;
-        last = p;
     }
 
     int count = ev->registered_count;
@@ -658,6 +707,7 @@ bool queue_alert(const text *event, const text *message, pending_alert **queued,
     alert->recipient_count = count;
     alert->next = nullptr;
     alert->prev = last;
+    alert->text_hash = hash;
 
     for (int i = 0; i < filled; i++)
     {
@@ -671,6 +721,10 @@ bool queue_alert(const text *event, const text *message, pending_alert **queued,
         last->next = alert;
     else
         ev->pending = alert;
+    ev->pending_tail = alert;
+    pending_alert **bucket = merge_bucket(hash);
+    alert->hash_next = *bucket;
+    *bucket = alert;
     tables->alerts++;
 
     pfree(blocks);
@@ -1421,6 +1475,7 @@ void *alert_tables_create(Size pool_size)
         ev.registered_sessions = nullptr;
         ev.registered_count = 0;
         ev.pending = nullptr;
+        ev.pending_tail = nullptr;
     }
     for (int i = 0; i < MAX_LOCKS; i++)
     {
@@ -1429,6 +1484,23 @@ void *alert_tables_create(Size pool_size)
     }
     fresh->locks = locks;
     fresh->alerts = 0;
+
+    /* About one bucket per 4 KB of a larger region, at most as many as one pool block holds. */
+    uint32 buckets = sizeof(fresh->inline_buckets) / sizeof(fresh->inline_buckets[0]);
+    fresh->merge_buckets = fresh->inline_buckets;
+    if (pool_size > DEFAULT_POOL_SIZE)
+    {
+        uint32 wanted = static_cast<uint32>(Min(pool_size / 4096, static_cast<Size>(8192)));
+        while (buckets < wanted)
+            buckets *= 2;
+        auto *more = static_cast<pending_alert **>(pool_table_block(buckets * sizeof(pending_alert *)));
+        if (more == nullptr)
+            elog(ERROR, "shared region too small for its tables");
+        fresh->merge_buckets = more;
+    }
+    fresh->bucket_mask = buckets - 1;
+    for (uint32 i = 0; i < buckets; i++)
+        fresh->merge_buckets[i] = nullptr;
     return fresh;
 }
 
