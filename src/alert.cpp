@@ -130,10 +130,8 @@ const int ERRCODE_ALERT_LOCK = MAKE_SQLSTATE('3', '0', '0', '0', '1');
 SPIPlanPtr spent_row_plan = nullptr;
 Oid spent_row_table = InvalidOid;
 
-/* The session's signal table once found or made (looked up again only if it is gone), and the
- * kept statement that inserts a signal into it. */
+/* The session's signal table once found or made (looked up again only if it is gone). */
 Oid signal_table = InvalidOid;
-SPIPlanPtr insert_signal_plan = nullptr;
 
 /* This session's lock entry, once registration has created it. */
 alert_lock *own_lock = nullptr;
@@ -1191,8 +1189,6 @@ constexpr const char *CREATE_SIGNAL_TRIGGER[] = {
     "CREATE CONSTRAINT TRIGGER ora_alert_signal AFTER INSERT ON pg_temp.ora_alerts "
     "INITIALLY DEFERRED FOR EACH ROW EXECUTE PROCEDURE dbms_alert.defered_signal()",
 };
-constexpr const char *INSERT_SIGNAL =
-    "INSERT INTO pg_temp.ora_alerts(event, message) VALUES ($1, $2)";
 
 void raise_spi_execute(const char *sql)
 {
@@ -1361,42 +1357,35 @@ ZARVIK_FUNCTION(dbms_alert_set_defaults)
     PG_RETURN_VOID();
 }
 
+/*
+ * The signal joins the transaction's signals at once, where the trigger of the session's table
+ * puts the rows inserted into it: the commit delivers them all, a rollback (of the transaction or
+ * of the savepoint that signalled) drops it.  The table and its trigger are made by the session's
+ * first signal, for code that inserts rows itself; the catalog is asked again only when the table
+ * is gone.  A signal counts as a change of the session's temporary table: a transaction that
+ * signals cannot be prepared, as before.
+ */
 ZARVIK_FUNCTION(dbms_alert_signal)
 {
     if (PG_ARGISNULL(0))
         raise_null_event_name();
 
-    if (SPI_connect() < 0)
-        ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("SPI_connect failed")));
-
-    /* The catalog is asked only for a table this session has not seen yet, or no longer has. */
     if (!OidIsValid(signal_table) ||
         !SearchSysCacheExists1(RELOID, ObjectIdGetDatum(signal_table)))
     {
+        if (SPI_connect() < 0)
+            ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("SPI_connect failed")));
         signal_table = InvalidOid;
         ensure_signal_table();
         Oid temp_schema = LookupExplicitNamespace("pg_temp", true);
         if (OidIsValid(temp_schema))
             signal_table = get_relname_relid("ora_alerts", temp_schema);
+        SPI_finish();
     }
 
-    /* Prepared once per session; the server plans it again if the table changes. */
-    if (insert_signal_plan == nullptr)
-    {
-        Oid argtypes[2] = {TEXTOID, TEXTOID};
-        SPIPlanPtr fresh = SPI_prepare(INSERT_SIGNAL, 2, argtypes);
-        if (fresh == nullptr || SPI_keepplan(fresh) != 0)
-            ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("SPI_prepare failed")));
-        insert_signal_plan = fresh;
-    }
-    SPIPlanPtr plan = insert_signal_plan;
-
-    Datum values[2] = {PG_GETARG_DATUM(0), PG_ARGISNULL(1) ? Datum(0) : PG_GETARG_DATUM(1)};
-    char nulls[2] = {' ', PG_ARGISNULL(1) ? 'n' : ' '};
-    if (SPI_execute_plan(plan, values, nulls, false, 1) != SPI_OK_INSERT)
-        ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("can't execute sql")));
-
-    SPI_finish();
+    MyXactFlags |= XACT_FLAGS_ACCESSEDTEMPNAMESPACE;
+    arm_transaction_callbacks();
+    record_signal(region_name(PG_GETARG_TEXT_PP(0)), PG_ARGISNULL(1) ? nullptr : PG_GETARG_TEXT_PP(1));
     PG_RETURN_VOID();
 }
 
