@@ -10,9 +10,9 @@
  * has exactly one inbox entry pointing at it until it takes or drops it, and the last one to
  * do so frees the alert.
  *
- * Signals are transactional: dbms_alert.signal only inserts a row into the session's
- * temporary table ora_alerts; the deferred constraint trigger on it checks the row and records
- * the signal with the transaction.  At pre-commit, after everything else that can make the
+ * Signals are transactional: dbms_alert.signal records the signal with the transaction, as the
+ * deferred constraint trigger on the session's temporary table ora_alerts does for a row
+ * inserted there.  At pre-commit, after everything else that can make the
  * commit fail, all of the transaction's signals are queued in shared memory at once (or none),
  * marked as not yet committed: nobody can take them.  Once the commit is visible they are marked
  * committed and their recipients woken, so that a woken session reading the database finds what
