@@ -178,6 +178,8 @@ void broadcast_pending()
     }
 }
 
+constexpr int LOCK_SPINS = 256;
+
 /*
  * Every critical section under the region lock is bounded by a constant (no scan of a table that
  * grows with the region, no walk of a pipe's queue or an inbox that has no fixed bound), so a
@@ -190,6 +192,17 @@ bool acquire_lock(double timeout_seconds)
     {
         if (timeout_seconds == 0)
             return false;
+        /* A hold lasts a microsecond or two: a short spin usually gets the lock without the
+         * sleep and wake-up of the queue. */
+        for (int i = 0; i < LOCK_SPINS; i++)
+        {
+            pg_spin_delay();
+            if (i % 8 == 7 && LWLockConditionalAcquire(lock, LW_EXCLUSIVE))
+            {
+                pg_atomic_fetch_add_u32(&shared_region->lock_grants, 1);
+                return true;
+            }
+        }
         pg_atomic_fetch_add_u32(&shared_region->lock_waiters, 1);
         LWLockAcquire(lock, LW_EXCLUSIVE);
         pg_atomic_fetch_sub_u32(&shared_region->lock_waiters, 1);

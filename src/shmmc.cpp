@@ -23,8 +23,9 @@ int pool_descriptor_capacity(Size length)
 
 Size pool_header_size(int descriptor_capacity)
 {
-    return offsetof(pool_header, descriptors) + descriptor_capacity * sizeof(block_descriptor) +
-           (pool_merges_at_once(descriptor_capacity) ? sizeof(pool_extra) : 0);
+    /* The default pool's data area starts where it always did; a merging pool's at 16 bytes. */
+    Size extra = pool_merges_at_once(descriptor_capacity) ? (sizeof(pool_extra) + 15) & ~static_cast<Size>(15) : 0;
+    return offsetof(pool_header, descriptors) + descriptor_capacity * sizeof(block_descriptor) + extra;
 }
 
 Size size_class(Size size)
@@ -305,6 +306,102 @@ char *place_block(pool_header *p, Size r)
     return pool_data_area(p) + p->descriptors[b].offset;
 }
 
+/* The index of a size class, or -1 for another size. */
+int class_index(Size size)
+{
+    for (int k = 0; k < MAX_SIZE; k++)
+        if (a_size[k] == size)
+            return k;
+    return -1;
+}
+
+char *quick_pop(pool_header *p, Size r)
+{
+    int k = class_index(r);
+    pool_extra *x = extra(p);
+    if (k < 0 || x->quick_head[k] == POOL_NIL)
+        return nullptr;
+    int32 i = x->quick_head[k];
+    block_descriptor &d = p->descriptors[i];
+    x->quick_head[k] = d.free_left;
+    x->quick_count[k]--;
+    d.free_left = POOL_NIL;
+    set_size(d, r, false);
+    x->free_bytes -= r;
+    return pool_data_area(p) + d.offset;
+}
+
+bool quick_push(pool_header *p, int32 i)
+{
+    block_descriptor &d = p->descriptors[i];
+    int k = class_index(pool_block_size(d));
+    pool_extra *x = extra(p);
+    if (k < 0 || static_cast<Size>(x->quick_count[k]) * a_size[k] >= POOL_QUICK_BYTES)
+        return false;
+    d.size_flags |= POOL_QUICK_BIT;
+    d.free_left = x->quick_head[k];
+    x->quick_head[k] = i;
+    x->quick_count[k]++;
+    x->free_bytes += pool_block_size(d);
+    return true;
+}
+
+void release_block(pool_header *p, int32 i);
+
+/* Every quick-listed block into the free tree, merged with its neighbours. */
+bool drain_quick_lists(pool_header *p)
+{
+    bool any = false;
+    pool_extra *x = extra(p);
+    for (int k = 0; k < MAX_SIZE; k++)
+    {
+        while (x->quick_head[k] != POOL_NIL)
+        {
+            int32 i = x->quick_head[k];
+            block_descriptor &d = p->descriptors[i];
+            x->quick_head[k] = d.free_left;
+            d.free_left = POOL_NIL;
+            d.size_flags &= ~POOL_QUICK_BIT;
+            x->free_bytes -= pool_block_size(d);
+            release_block(p, i);
+            any = true;
+        }
+        x->quick_count[k] = 0;
+    }
+    return any;
+}
+
+/* Makes the used block i free: merged with free neighbours in a merging pool. */
+void release_block(pool_header *p, int32 i)
+{
+    block_descriptor *d = &p->descriptors[i];
+    Size size = pool_block_size(*d);
+    if (merging(p))
+    {
+        extra(p)->free_bytes += size;
+        int32 next = block_at(p, d->offset + static_cast<uint32>(size));
+        if (next != POOL_NIL && pool_block_is_free(p->descriptors[next]))
+        {
+            tree_remove<by_size>(p, next);
+            tree_remove<by_address>(p, next);
+            size += pool_block_size(p->descriptors[next]);
+            give_back_descriptor(p, next);
+        }
+        int32 before = block_before(p, i);
+        if (before != POOL_NIL && pool_block_is_free(p->descriptors[before]))
+        {
+            tree_remove<by_size>(p, before);
+            tree_remove<by_address>(p, i);
+            size += pool_block_size(p->descriptors[before]);
+            give_back_descriptor(p, i);
+            i = before;
+            d = &p->descriptors[i];
+        }
+    }
+    set_size(*d, size, true);
+    tree_insert<by_size>(p, i);
+}
+
 } // namespace
 
 char *pool_data_area(pool_header *p)
@@ -325,6 +422,11 @@ pool_header *pool_create(void *start, Size length)
         extra(p)->unused_head = POOL_NIL;
         extra(p)->blocks = 0;
         extra(p)->free_bytes = data;
+        for (int k = 0; k < MAX_SIZE; k++)
+        {
+            extra(p)->quick_head[k] = POOL_NIL;
+            extra(p)->quick_count[k] = 0;
+        }
     }
 
     int32 first = take_descriptor(p);
@@ -351,8 +453,18 @@ char *pool_carve(pool_header *p, Size size)
 
 char *pool_alloc(pool_header *p, Size r)
 {
+    if (merging(p))
+    {
+        char *quick = quick_pop(p, r);
+        if (quick != nullptr)
+            return quick;
+        char *block = place_block(p, r);
+        if (block == nullptr && drain_quick_lists(p))
+            block = place_block(p, r);
+        return block;
+    }
     char *block = place_block(p, r);
-    if (block != nullptr || merging(p))
+    if (block != nullptr)
         return block;
     coalesce(p);
     return place_block(p, r);
@@ -368,40 +480,24 @@ bool pool_free(pool_header *p, const void *ptr, Size *freed)
     if (i == POOL_NIL)
         return false;
 
-    block_descriptor *d = &p->descriptors[i];
-    Size size = pool_block_size(*d);
+    block_descriptor &d = p->descriptors[i];
+    Size size = pool_block_size(d);
     if (freed != nullptr)
         *freed = size;
-    memset(pool_data_area(p) + d->offset, '#', size);
+    memset(pool_data_area(p) + d.offset, '#', size);
     /* A double free finds the same block again and changes nothing. */
-    if (pool_block_is_free(*d))
+    if (pool_block_is_free(d) || (d.size_flags & POOL_QUICK_BIT) != 0)
         return true;
-
-    if (merging(p))
-    {
-        extra(p)->free_bytes += size;
-        int32 next = block_at(p, d->offset + static_cast<uint32>(size));
-        if (next != POOL_NIL && pool_block_is_free(p->descriptors[next]))
-        {
-            tree_remove<by_size>(p, next);
-            tree_remove<by_address>(p, next);
-            size += pool_block_size(p->descriptors[next]);
-            give_back_descriptor(p, next);
-        }
-        int32 before = block_before(p, i);
-        if (before != POOL_NIL && pool_block_is_free(p->descriptors[before]))
-        {
-            tree_remove<by_size>(p, before);
-            tree_remove<by_address>(p, i);
-            size += pool_block_size(p->descriptors[before]);
-            give_back_descriptor(p, i);
-            i = before;
-            d = &p->descriptors[i];
-        }
-    }
-    set_size(*d, size, true);
-    tree_insert<by_size>(p, i);
+    if (merging(p) && quick_push(p, i))
+        return true;
+    release_block(p, i);
     return true;
+}
+
+void pool_drain(pool_header *p)
+{
+    if (merging(p))
+        (void) drain_quick_lists(p);
 }
 
 int pool_block_count(const pool_header *p)
@@ -530,8 +626,20 @@ bool pool_consistent(pool_header *p)
             free_blocks++;
     if (free_blocks != w.free_seen || w.blocks != pool_block_count(p))
         return false;
-    if (merging(p) && w.free_bytes != extra(p)->free_bytes)
-        return false;
+    if (merging(p))
+    {
+        Size quick = 0;
+        for (int k = 0; k < MAX_SIZE; k++)
+        {
+            int n = 0;
+            for (int32 i = extra(p)->quick_head[k]; i != POOL_NIL; i = p->descriptors[i].free_left, n++)
+                quick += pool_block_size(p->descriptors[i]);
+            if (n != extra(p)->quick_count[k])
+                return false;
+        }
+        if (w.free_bytes + quick != extra(p)->free_bytes)
+            return false;
+    }
     return w.ok;
 }
 

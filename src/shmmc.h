@@ -62,6 +62,7 @@ struct block_descriptor
 };
 
 constexpr uint32 POOL_FREE_BIT = 0x80000000u;
+constexpr uint32 POOL_QUICK_BIT = 0x40000000u; /* on a quick list: free, but not in the tree */
 
 struct pool_header
 {
@@ -74,12 +75,23 @@ struct pool_header
                                       * pool_extra follows them, then the data area */
 };
 
-/* Bookkeeping of a pool that merges at once (larger than the default). */
+/* Bytes of each size class a merging pool keeps for reuse before it merges them (at least one
+ * block): merging all of them, when nothing else fits, frees about 5,000 blocks at most. */
+constexpr Size POOL_QUICK_BYTES = 64 * 1024;
+
+/*
+ * Bookkeeping of a pool that merges at once (larger than the default).  A freed block of a size
+ * class first goes to its class's quick list (up to POOL_QUICK_BYTES of them), from which the
+ * next request of that class takes it without touching the free tree; the lists are merged into
+ * the tree when a request finds nothing else.
+ */
 struct pool_extra
 {
     int32 unused_head; /* descriptors given back by merges */
     int32 blocks;      /* descriptors that are blocks */
-    uint64 free_bytes;
+    uint64 free_bytes; /* free blocks and quick-listed ones */
+    int32 quick_head[MAX_SIZE];
+    int32 quick_count[MAX_SIZE];
 };
 
 /* Descriptors for a pool of length bytes (even, so that the data area stays 16-aligned). */
@@ -115,13 +127,16 @@ char *pool_alloc(pool_header *p, Size r);
  * freed block's size in *freed when asked. */
 bool pool_free(pool_header *p, const void *ptr, Size *freed = nullptr);
 
+/* Merges the blocks a merging pool keeps on its quick lists into its free tree. */
+void pool_drain(pool_header *p);
+
 /* Start of the data area. */
 char *pool_data_area(pool_header *p);
 
 /* A block's fields. */
 inline Size pool_block_size(const block_descriptor &d)
 {
-    return d.size_flags & ~POOL_FREE_BIT;
+    return d.size_flags & ~(POOL_FREE_BIT | POOL_QUICK_BIT);
 }
 inline bool pool_block_is_free(const block_descriptor &d)
 {

@@ -368,8 +368,9 @@ void same_placement_as_table_scan()
 
 /*
  * A pool of the largest region: 380,000 small messages with their queue nodes, each freed
- * block merged with its free neighbours at once, so that emptying it gives back one block of
- * the whole data area; a freed block is found again by address after many merges.
+ * block merged with its free neighbours at once (but for the few on the quick lists), so that
+ * emptying it gives back one block of the whole data area; a freed block is found again by
+ * address after many merges.
  */
 void large_pool_merges_at_once()
 {
@@ -407,8 +408,16 @@ void large_pool_merges_at_once()
             CHECK(tiles_data_area(p, BYTES, big));
     }
     CHECK(all);
-    CHECK(pool_block_count(p) == 1);
+    /* The last blocks freed of each class wait on its quick list, counted as free. */
     Size free_bytes, largest;
+    pool_usage(p, &free_bytes, &largest);
+    CHECK(free_bytes == data && pool_block_count(p) <= static_cast<int>(1 + 2 * (POOL_QUICK_BYTES / 32 + POOL_QUICK_BYTES / 64)));
+    CHECK(tiles_data_area(p, BYTES, big));
+    /* A request of the class takes a quick-listed block; merging them gives one block. */
+    char *again = pool_alloc(p, 64);
+    CHECK(again != nullptr && pool_free(p, again));
+    pool_drain(p);
+    CHECK(pool_block_count(p) == 1);
     pool_usage(p, &free_bytes, &largest);
     CHECK(free_bytes == data && largest == data);
     /* Merged away: no block starts there any more. */
@@ -416,6 +425,25 @@ void large_pool_merges_at_once()
     CHECK(pool_alloc(p, 82688) == pool_data_area(p));
     CHECK(tiles_data_area(p, BYTES, big));
     free(big);
+}
+
+/* A merging pool that is full: freed blocks wait on their quick lists, and a request the tree
+ * cannot serve merges them first (two 32-byte neighbours serve a 64-byte request). */
+void quick_lists_merge_when_needed()
+{
+    constexpr Size BYTES = 2 * DEFAULT_POOL_SIZE;
+    alignas(16) static char small[BYTES];
+    pool_header *p = pool_create(small, BYTES);
+    static char *blocks[4096];
+    int n = 0;
+    while (n < 4096 && (blocks[n] = pool_alloc(p, 32)) != nullptr)
+        n++;
+    CHECK(n > 100 && n < 4096 && pool_alloc(p, 64) == nullptr);
+    CHECK(pool_free(p, blocks[10]) && pool_free(p, blocks[11]));
+    CHECK(pool_alloc(p, 64) == blocks[10]);
+    CHECK(pool_free(p, blocks[20]));
+    CHECK(pool_alloc(p, 32) == blocks[20]);
+    CHECK(tiles_data_area(p, BYTES, small));
 }
 
 } // namespace
@@ -431,6 +459,7 @@ int main()
     larger_pool();
     same_placement_as_table_scan();
     large_pool_merges_at_once();
+    quick_lists_merge_when_needed();
     if (failures > 0)
     {
         printf("pool: %d checks failed\n", failures);
