@@ -547,10 +547,38 @@ bool take_pending_alert(int event_index, int flags, text **message, char **event
 }
 
 /* What dbms_alert.removeall does for this session. */
+/* Inbox entries dropped per hold of the lock by removeall and at exit. */
+constexpr int DISCARD_BATCH = 256;
+
+/*
+ * Drops every entry of this session's inbox, the oldest first, a batch per hold of the lock:
+ * however long the inbox, nobody waits on the lock for long.  Lock held on entry and on return.
+ */
+void discard_inbox()
+{
+    alert_lock *lock = find_lock(session_number, false);
+    if (lock == nullptr)
+        return;
+    for (;;)
+    {
+        for (int i = 0; i < DISCARD_BATCH && lock->inbox != nullptr; i++)
+        {
+            inbox_entry *entry = inbox_oldest(lock);
+            release_recipient(entry->alert);
+            inbox_unlink(lock, nullptr, entry);
+            ora_sfree(entry);
+        }
+        if (lock->inbox == nullptr)
+            return;
+        region_lock_yield();
+    }
+}
+
 void remove_all_registrations()
 {
     text *unused;
 
+    discard_inbox();
     for (int i = 0; i < MAX_EVENTS; i++)
     {
         if (event_table[i].name == nullptr)
@@ -562,22 +590,24 @@ void remove_all_registrations()
 
 /*
  * Exit callback of a registered backend: drops its registrations and inbox as removeall
- * does and frees its lock entry.  The lock wait is bounded, so exit is never held up for
- * long; if the lock cannot be had, the entries stay behind.
+ * does and frees its lock entry.  Every hold of the lock is short, so the session queues for
+ * it and its state is always freed.
  */
 void release_session(int code, Datum arg)
 {
-    if (own_lock == nullptr || !lock_region_bounded())
+    if (own_lock == nullptr)
         return;
-
-    text *unused;
-    remove_all_registrations();
-    /* Entries of events nobody is registered for any more cannot exist; drop any anyway. */
-    take_pending_alert(-1, TAKE_DISCARD_ALL, &unused, nullptr);
-    own_lock->session_number = -1;
-    own_lock->inbox = nullptr;
-    own_lock = nullptr;
-    region_lock_release();
+    /* Exit goes on whatever arrives meanwhile; the lock is queued for, never given up on. */
+    HOLD_INTERRUPTS();
+    if (lock_region_bounded())
+    {
+        remove_all_registrations();
+        own_lock->session_number = -1;
+        own_lock->inbox = nullptr;
+        own_lock = nullptr;
+        region_lock_release();
+    }
+    RESUME_INTERRUPTS();
 }
 
 /* Registered before the first lock entry exists, outside the region lock. */
