@@ -16,13 +16,15 @@
 #   zb_mb NAME MB                  print "NAME: N MB"
 #   zb_pin PID CPU                 bind a server process (a measured backend) to one CPU
 #   zb_placements                  the placements to measure, one a line: "1cpu A A" (both
-#                                  backends on CPU A) and "2cpus A B" (on two CPUs)
+#                                  backends on CPU A) and "2cpus A B" (on two CPUs); call it
+#                                  once and keep its output (choosing the CPUs takes a second)
 #
 # The environment chooses where a bench runs: ZB_DIR the directory the cluster goes under
 # (default /tmp), ZB_PORT its port (default: a random free one), ZB_CPUS two CPUs "A,B" for the
-# measured backends (default: the last two this shell may use).  A wake-up from one CPU to
-# another costs far more than one on the same CPU, so a line that depends on it is printed once
-# for each placement, each with its CPUs pinned, instead of leaving it to the scheduler.
+# measured backends (default: the two that were idle longest in one second before the first
+# use).  A wake-up from one CPU to another costs far more than one on the same CPU, so a line
+# that depends on it is printed once for each placement, each with its CPUs pinned, instead of
+# leaving it to the scheduler.
 #
 # Every comparison line starts with its name and ends in "ratio R", R = our time / theirs.
 
@@ -68,14 +70,31 @@ zb_allowed_cpus() {
     done
 }
 
+# The two CPUs (of those allowed) that were idle longest over one second: on a shared machine
+# the measured backends then compete least with others.  The choice is made once per bench.
+zb_idle_cpus() {
+    [ -n "${ZB_IDLE_CPUS:-}" ] && { echo "$ZB_IDLE_CPUS"; return; }
+    local allowed before after
+    allowed=" $(zb_allowed_cpus | tr '\n' ' ')"
+    before=$(grep '^cpu[0-9]' /proc/stat)
+    sleep 1
+    after=$(grep '^cpu[0-9]' /proc/stat)
+    ZB_IDLE_CPUS=$(awk -v allowed="$allowed" '
+        NR == FNR { idle[$1] = $5; next }
+        { cpu = substr($1, 4); if (index(allowed, " " cpu " ")) print $5 - idle[$1], cpu }' \
+        <(echo "$before") <(echo "$after") | sort -rn | head -n 2 | awk '{ print $2 }' | sort -n)
+    export ZB_IDLE_CPUS
+    echo "$ZB_IDLE_CPUS"
+}
+
 zb_placements() {
     local a="" b=""
     if [ -n "${ZB_CPUS:-}" ]; then
         a=${ZB_CPUS%,*}; b=${ZB_CPUS#*,}
     else
-        local last
-        last=$(zb_allowed_cpus | tail -n 2)
-        a=${last%%$'\n'*}; b=${last##*$'\n'}
+        local idle
+        idle=$(zb_idle_cpus)
+        a=${idle%%$'\n'*}; b=${idle##*$'\n'}
     fi
     [ -n "$a" ] && [ -n "$b" ] || zk_die "need two CPUs (ZB_CPUS=A,B)"
     echo "1cpu $a $a"
