@@ -14,6 +14,17 @@
 #                                  load on a shared machine does not set the figure
 #   zb_line NAME OURS_MS THEIRS_MS print "NAME: ours X ms, theirs Y ms, ratio R"
 #   zb_mb NAME MB                  print "NAME: N MB"
+#   zb_pin PID CPU                 bind a server process (a measured backend) to one CPU
+#   zb_placements                  the placements to measure, one a line: "1cpu A A" (both
+#                                  backends on CPU A) and "2cpus A B" (on two CPUs); call it
+#                                  once and keep its output (choosing the CPUs takes a second)
+#
+# The environment chooses where a bench runs: ZB_DIR the directory the cluster goes under
+# (default /tmp), ZB_PORT its port (default: a random free one), ZB_CPUS two CPUs "A,B" for the
+# measured backends (default: the two that were idle longest in one second before the first
+# use).  A wake-up from one CPU to another costs far more than one on the same CPU, so a line
+# that depends on it is printed once for each placement, each with its CPUs pinned, instead of
+# leaving it to the scheduler.
 #
 # Every comparison line starts with its name and ends in "ratio R", R = our time / theirs.
 
@@ -25,10 +36,14 @@ zb_start() {
     zk_install_packages
     zk_find_server
     zk_build_install
-    ZB_WORK=$(mktemp -d /tmp/zarvik-bench.XXXXXX)
+    mkdir -p "${ZB_DIR:-/tmp}"
+    ZB_WORK=$(mktemp -d "${ZB_DIR:-/tmp}/zarvik-bench.XXXXXX")
     chmod 755 "$ZB_WORK"
     trap 'zk_cluster_stop "$ZB_WORK/cluster"; rm -rf "$ZB_WORK"' EXIT
-    zk_cluster_start "$ZB_WORK/cluster" "jit = off" "max_parallel_workers_per_gather = 0" "$@"
+    local port=()
+    [ -n "${ZB_PORT:-}" ] && port=("port = $ZB_PORT")
+    zk_cluster_start "$ZB_WORK/cluster" "jit = off" "max_parallel_workers_per_gather = 0" "$@" \
+        "${port[@]}"
     "$PGBIN/psql" -X -q -v ON_ERROR_STOP=1 -d postgres \
         -c "CREATE DATABASE $ZB_DB ENCODING 'UTF8' TEMPLATE template0" || zk_die "createdb failed"
     export PGDATABASE=$ZB_DB
@@ -44,6 +59,51 @@ zb_line() {
 }
 
 zb_mb() { printf '%s: %s MB\n' "$1" "$2"; }
+
+# The CPUs this shell may run on, one a line.
+zb_allowed_cpus() {
+    local list cpu lo hi
+    list=$(taskset -pc $$ | sed 's/.*: //')
+    for cpu in ${list//,/ }; do
+        lo=${cpu%-*}; hi=${cpu#*-}
+        seq "$lo" "$hi"
+    done
+}
+
+# The two CPUs (of those allowed) that were idle longest over one second: on a shared machine
+# the measured backends then compete least with others.  The choice is made once per bench.
+zb_idle_cpus() {
+    [ -n "${ZB_IDLE_CPUS:-}" ] && { echo "$ZB_IDLE_CPUS"; return; }
+    local allowed before after
+    allowed=" $(zb_allowed_cpus | tr '\n' ' ')"
+    before=$(grep '^cpu[0-9]' /proc/stat)
+    sleep 1
+    after=$(grep '^cpu[0-9]' /proc/stat)
+    ZB_IDLE_CPUS=$(awk -v allowed="$allowed" '
+        NR == FNR { idle[$1] = $5; next }
+        { cpu = substr($1, 4); if (index(allowed, " " cpu " ")) print $5 - idle[$1], cpu }' \
+        <(echo "$before") <(echo "$after") | sort -rn | head -n 2 | awk '{ print $2 }' | sort -n)
+    export ZB_IDLE_CPUS
+    echo "$ZB_IDLE_CPUS"
+}
+
+zb_placements() {
+    local a="" b=""
+    if [ -n "${ZB_CPUS:-}" ]; then
+        a=${ZB_CPUS%,*}; b=${ZB_CPUS#*,}
+    else
+        local idle
+        idle=$(zb_idle_cpus)
+        a=${idle%%$'\n'*}; b=${idle##*$'\n'}
+    fi
+    [ -n "$a" ] && [ -n "$b" ] || zk_die "need two CPUs (ZB_CPUS=A,B)"
+    echo "1cpu $a $a"
+    echo "2cpus $a $b"
+}
+
+zb_pin() {
+    zk_as_server_user taskset -pc "$2" "$1" >/dev/null || zk_die "cannot pin process $1 to CPU $2"
+}
 
 zb_compare() {
     local name=$1 ours=$2 theirs=$3 runs=${4:-9} times

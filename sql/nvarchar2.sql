@@ -125,3 +125,13 @@ BEGIN
             ADD FUNCTION 2 zarvik_internal.nvarchar2_hash_extended(oracle.nvarchar2, int8)';
     END IF;
 END $$;
+
+-- Equal values are equal images under a deterministic collation (as for text), so btree indexes
+-- on nvarchar2 deduplicate their keys (13 on).
+DO $$
+BEGIN
+    IF pg_catalog.current_setting('server_version_num')::int >= 130000 THEN
+        EXECUTE 'ALTER OPERATOR FAMILY oracle.nvarchar2_ops USING btree
+            ADD FUNCTION 4 (oracle.nvarchar2, oracle.nvarchar2) pg_catalog.btvarstrequalimage(pg_catalog.oid)';
+    END IF;
+END $$;

@@ -126,3 +126,13 @@ BEGIN
             ADD FUNCTION 2 zarvik_internal.varchar2_hash_extended(oracle.varchar2, int8)';
     END IF;
 END $$;
+
+-- Equal values are equal images under a deterministic collation (as for text), so btree indexes
+-- on varchar2 deduplicate their keys (13 on).
+DO $$
+BEGIN
+    IF pg_catalog.current_setting('server_version_num')::int >= 130000 THEN
+        EXECUTE 'ALTER OPERATOR FAMILY oracle.varchar2_ops USING btree
+            ADD FUNCTION 4 (oracle.varchar2, oracle.varchar2) pg_catalog.btvarstrequalimage(pg_catalog.oid)';
+    END IF;
+END $$;

@@ -1590,3 +1590,14 @@ FROM zarvik_internal.job_run_details d
 WHERE d.owner OPERATOR(pg_catalog.=) zarvik_internal.job_current_role();
 COMMENT ON VIEW dbms_scheduler.user_scheduler_job_run_details IS 'one row per run of a DBMS_SCHEDULER job of the current role';
 GRANT SELECT ON dbms_scheduler.user_scheduler_job_run_details TO PUBLIC;
+-- varchar2, nvarchar2: btree deduplication (support function 4, as text has).  Indexes built
+-- before the update deduplicate once rebuilt (REINDEX).
+DO $$
+BEGIN
+    IF pg_catalog.current_setting('server_version_num')::int >= 130000 THEN
+        EXECUTE 'ALTER OPERATOR FAMILY oracle.varchar2_ops USING btree
+            ADD FUNCTION 4 (oracle.varchar2, oracle.varchar2) pg_catalog.btvarstrequalimage(pg_catalog.oid)';
+        EXECUTE 'ALTER OPERATOR FAMILY oracle.nvarchar2_ops USING btree
+            ADD FUNCTION 4 (oracle.nvarchar2, oracle.nvarchar2) pg_catalog.btvarstrequalimage(pg_catalog.oid)';
+    END IF;
+END $$;

@@ -10,9 +10,9 @@
  * has exactly one inbox entry pointing at it until it takes or drops it, and the last one to
  * do so frees the alert.
  *
- * Signals are transactional: dbms_alert.signal only inserts a row into the session's
- * temporary table ora_alerts; the deferred constraint trigger on it checks the row and records
- * the signal with the transaction.  At pre-commit, after everything else that can make the
+ * Signals are transactional: dbms_alert.signal records the signal with the transaction, as the
+ * deferred constraint trigger on the session's temporary table ora_alerts does for a row
+ * inserted there.  At pre-commit, after everything else that can make the
  * commit fail, all of the transaction's signals are queued in shared memory at once (or none),
  * marked as not yet committed: nobody can take them.  Once the commit is visible they are marked
  * committed and their recipients woken, so that a woken session reading the database finds what
@@ -36,6 +36,7 @@ extern "C" {
 #include "executor/spi.h"
 #include "storage/ipc.h"
 #include "utils/rel.h"
+#include "utils/syscache.h"
 }
 
 namespace {
@@ -58,7 +59,11 @@ struct pending_alert
     int32 signaller;     /* session number of the signaller while not committed, else 0 */
     int32 *recipients;   /* session numbers; -1 once that session has taken the alert */
     int32 recipient_count;
+    uint32 text_hash;        /* of the event and the message: the bucket of merge_buckets */
+    pending_alert *hash_next; /* in its bucket; only while it belongs to an event */
 };
+
+static_assert(sizeof(pending_alert) <= 64, "a pending alert outgrows its size class");
 
 struct inbox_entry
 {
@@ -76,13 +81,18 @@ struct alert_event
     int32 *registered_sessions;  /* pool array of session numbers, -1 marks a free slot */
     int32 registered_count;      /* slots holding a session */
     pending_alert *pending;      /* oldest first */
+    pending_alert *pending_tail; /* newest; meaningless while pending is null */
 };
 
-/* An entry of the alert session lock table; session_number -1 marks a free entry. */
+/*
+ * An entry of the alert session lock table; session_number -1 marks a free entry.  The inbox is
+ * a ring: inbox is its newest entry, whose next is the oldest, so that delivery appends in
+ * constant time however long the inbox is.
+ */
 struct alert_lock
 {
     int32 session_number;
-    inbox_entry *inbox; /* in signalling order */
+    inbox_entry *inbox; /* the newest entry, or null; in signalling order from inbox->next */
 };
 
 /*
@@ -92,6 +102,15 @@ struct alert_lock
 struct alert_tables
 {
     alert_lock *locks;
+    int32 alerts;       /* pending alerts in the region, for the usage view */
+    /*
+     * The pending alerts of all events by the hash of event and message, so that a signal finds
+     * the alert it merges into without walking the event's pending alerts: the inline buckets
+     * at the default size, a pool block of more in a larger region.
+     */
+    uint32 bucket_mask;
+    pending_alert **merge_buckets;
+    pending_alert *inline_buckets[32];
     alert_event events[MAX_EVENTS];
 };
 
@@ -99,6 +118,7 @@ static_assert(sizeof(alert_tables) <= 1760 && MAX_LOCKS * sizeof(alert_lock) <= 
               "alert tables outgrow their size classes");
 
 /* This process's cached addresses of the two tables. */
+alert_tables *tables = nullptr;
 alert_event *event_table = nullptr;
 alert_lock *session_lock_table = nullptr;
 int32 session_number = 0;
@@ -113,6 +133,9 @@ const int ERRCODE_ALERT_LOCK = MAKE_SQLSTATE('3', '0', '0', '0', '1');
 /* The kept statement that deletes a spent signal row, and the table it was made for. */
 SPIPlanPtr spent_row_plan = nullptr;
 Oid spent_row_table = InvalidOid;
+
+/* The session's signal table once found or made (looked up again only if it is gone). */
+Oid signal_table = InvalidOid;
 
 /* This session's lock entry, once registration has created it. */
 alert_lock *own_lock = nullptr;
@@ -160,7 +183,8 @@ void raise_lock_timeout()
             (errcode(ERRCODE_ALERT_LOCK),
              errmsg("lock request error"),
              errdetail("Failed exclusive locking of shared memory."),
-             errhint("Restart PostgreSQL server.")));
+             errhint("Another session held the lock of the shared region of DBMS_PIPE and "
+                     "DBMS_ALERT throughout; try again.")));
 }
 
 /* Attaches the tables and draws this session's number on first use. */
@@ -168,7 +192,7 @@ void attach_tables()
 {
     if (event_table != nullptr)
         return;
-    auto *tables = static_cast<alert_tables *>(region_tables(REGION_ALERTS));
+    tables = static_cast<alert_tables *>(region_tables(REGION_ALERTS));
     session_number = region_session_number();
     session_lock_table = tables->locks;
     event_table = tables->events;
@@ -202,6 +226,35 @@ bool same_message(const text *message, const char *str)
     if (message == nullptr || str == nullptr)
         return message == nullptr && str == nullptr;
     return name_matches(message, str);
+}
+
+uint32 merge_hash(int event_index, const text *message)
+{
+    /* FNV-1a over the event index and the message; a NULL message hashes apart from '' */
+    uint32 h = (2166136261u ^ static_cast<uint32>(event_index)) * 16777619u;
+    if (message == nullptr)
+        return h ^ 0x9E3779B9u;
+    const char *p = VARDATA_ANY(message);
+    for (Size i = 0; i < VARSIZE_ANY_EXHDR(message); i++)
+        h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
+    return h;
+}
+
+pending_alert **merge_bucket(uint32 hash)
+{
+    return &tables->merge_buckets[hash & tables->bucket_mask];
+}
+
+void unhash_alert(pending_alert *alert)
+{
+    for (pending_alert **link = merge_bucket(alert->text_hash); *link != nullptr;
+         link = &(*link)->hash_next)
+        if (*link == alert)
+        {
+            *link = alert->hash_next;
+            break;
+        }
+    alert->hash_next = nullptr;
 }
 
 void release_session(int code, Datum arg);
@@ -257,6 +310,7 @@ alert_event *find_event(const text *name, bool create, int *event_index)
             ev->registered_capacity = 0;
             ev->registered_sessions = nullptr;
             ev->pending = nullptr;
+            ev->pending_tail = nullptr;
             ev->registered_count = 0;
             *event_index = i;
             return ev;
@@ -279,10 +333,12 @@ void free_event(alert_event *ev)
 {
     for (pending_alert *p = ev->pending; p != nullptr; p = p->next)
     {
+        unhash_alert(p);
         p->event_index = NO_EVENT;
         p->prev = nullptr;
     }
     ev->pending = nullptr;
+    ev->pending_tail = nullptr;
     if (ev->registered_sessions != nullptr)
         ora_sfree(ev->registered_sessions);
     ora_sfree(ev->name);
@@ -374,12 +430,16 @@ void free_alert(pending_alert *alert)
             ev->pending = alert->next;
         if (alert->next != nullptr)
             alert->next->prev = alert->prev;
+        else
+            ev->pending_tail = alert->prev;
+        unhash_alert(alert);
     }
 
     ora_sfree(alert->recipients);
     if (alert->text != nullptr)
         ora_sfree(alert->text);
     ora_sfree(alert);
+    tables->alerts--;
 }
 
 /* This session is done with the alert; the last recipient frees it once it is committed. */
@@ -400,6 +460,46 @@ void release_recipient(pending_alert *alert)
     free_alert(alert);
 }
 
+/* ---- the inbox ring ---- */
+
+inbox_entry *inbox_oldest(const alert_lock *lock)
+{
+    return lock->inbox != nullptr ? lock->inbox->next : nullptr;
+}
+
+/* The entry after e, or null after the newest. */
+inbox_entry *inbox_after(const alert_lock *lock, const inbox_entry *e)
+{
+    return e == lock->inbox ? nullptr : e->next;
+}
+
+void inbox_append(alert_lock *lock, inbox_entry *e)
+{
+    if (lock->inbox == nullptr)
+        e->next = e;
+    else
+    {
+        e->next = lock->inbox->next;
+        lock->inbox->next = e;
+    }
+    lock->inbox = e;
+}
+
+/* Unlinks e, whose predecessor in signalling order is before (null when e is the oldest). */
+void inbox_unlink(alert_lock *lock, inbox_entry *before, inbox_entry *e)
+{
+    if (e->next == e)
+    {
+        lock->inbox = nullptr;
+        return;
+    }
+    if (before == nullptr)
+        before = lock->inbox; /* the newest precedes the oldest */
+    before->next = e->next;
+    if (lock->inbox == e)
+        lock->inbox = before;
+}
+
 /* Modes of take_pending_alert, combined as bits. */
 constexpr int TAKE_PLAIN = 0;
 constexpr int TAKE_ANY = 1;             /* stop at the first entry whatever its event */
@@ -409,10 +509,12 @@ constexpr int TAKE_ONLY_THIS_EVENT = 4; /* leave entries of other events in plac
 /*
  * Consumes inbox entries of this session from the oldest on and stops at the first one
  * wanted (of event_index, or any with TAKE_ANY).  Returns whether it stopped at one; its
- * message (null when the signal had none) and, if asked, its event name are copied into the
- * caller's memory context before anything is freed.
+ * message (null when the signal had none) and, if asked, its event name (as this database
+ * shows it, and as the region keeps it) are copied into the caller's memory context before
+ * anything is freed.
  */
-bool take_pending_alert(int event_index, int flags, text **message, char **event_name)
+bool take_pending_alert(int event_index, int flags, text **message, char **event_name,
+                        text **event_key = nullptr)
 {
     *message = nullptr;
     if (event_name != nullptr)
@@ -423,10 +525,10 @@ bool take_pending_alert(int event_index, int flags, text **message, char **event
         return false;
 
     inbox_entry *kept = nullptr; /* the last entry left in place */
-    inbox_entry *entry = lock->inbox;
+    inbox_entry *entry = inbox_oldest(lock);
     while (entry != nullptr)
     {
-        inbox_entry *next = entry->next;
+        inbox_entry *next = inbox_after(lock, entry);
 
         /* Entries of other events, and alerts not yet committed, unless discarding: keep. */
         if (((flags & TAKE_ONLY_THIS_EVENT) && entry->event_index != event_index) ||
@@ -450,13 +552,12 @@ bool take_pending_alert(int event_index, int flags, text **message, char **event
             if (event_name != nullptr && ev->name != nullptr)
                 *event_name = text_to_cstring(text_in_database_encoding(
                     ev->name, static_cast<int>(strlen(ev->name)), ev->name_encoding));
+            if (event_key != nullptr && ev->name != nullptr)
+                *event_key = cstring_to_text(ev->name);
         }
 
         release_recipient(entry->alert);
-        if (kept != nullptr)
-            kept->next = next;
-        else
-            lock->inbox = next;
+        inbox_unlink(lock, kept, entry);
         ora_sfree(entry);
 
         if (wanted)
@@ -467,10 +568,38 @@ bool take_pending_alert(int event_index, int flags, text **message, char **event
 }
 
 /* What dbms_alert.removeall does for this session. */
+/* Inbox entries dropped per hold of the lock by removeall and at exit. */
+constexpr int DISCARD_BATCH = 256;
+
+/*
+ * Drops every entry of this session's inbox, the oldest first, a batch per hold of the lock:
+ * however long the inbox, nobody waits on the lock for long.  Lock held on entry and on return.
+ */
+void discard_inbox()
+{
+    alert_lock *lock = find_lock(session_number, false);
+    if (lock == nullptr)
+        return;
+    for (;;)
+    {
+        for (int i = 0; i < DISCARD_BATCH && lock->inbox != nullptr; i++)
+        {
+            inbox_entry *entry = inbox_oldest(lock);
+            release_recipient(entry->alert);
+            inbox_unlink(lock, nullptr, entry);
+            ora_sfree(entry);
+        }
+        if (lock->inbox == nullptr)
+            return;
+        region_lock_yield();
+    }
+}
+
 void remove_all_registrations()
 {
     text *unused;
 
+    discard_inbox();
     for (int i = 0; i < MAX_EVENTS; i++)
     {
         if (event_table[i].name == nullptr)
@@ -482,22 +611,24 @@ void remove_all_registrations()
 
 /*
  * Exit callback of a registered backend: drops its registrations and inbox as removeall
- * does and frees its lock entry.  The lock wait is bounded, so exit is never held up for
- * long; if the lock cannot be had, the entries stay behind.
+ * does and frees its lock entry.  Every hold of the lock is short, so the session queues for
+ * it and its state is always freed.
  */
 void release_session(int code, Datum arg)
 {
-    if (own_lock == nullptr || !lock_region_bounded())
+    if (own_lock == nullptr)
         return;
-
-    text *unused;
-    remove_all_registrations();
-    /* Entries of events nobody is registered for any more cannot exist; drop any anyway. */
-    take_pending_alert(-1, TAKE_DISCARD_ALL, &unused, nullptr);
-    own_lock->session_number = -1;
-    own_lock->inbox = nullptr;
-    own_lock = nullptr;
-    region_lock_release();
+    /* Exit goes on whatever arrives meanwhile; the lock is queued for, never given up on. */
+    HOLD_INTERRUPTS();
+    if (lock_region_bounded())
+    {
+        remove_all_registrations();
+        own_lock->session_number = -1;
+        own_lock->inbox = nullptr;
+        own_lock = nullptr;
+        region_lock_release();
+    }
+    RESUME_INTERRUPTS();
 }
 
 /* Registered before the first lock entry exists, outside the region lock. */
@@ -548,13 +679,14 @@ bool queue_alert(const text *event, const text *message, pending_alert **queued,
     if (ev == nullptr || ev->registered_count <= 0)
         return true;
 
-    pending_alert *last = nullptr;
+    pending_alert *last = ev->pending != nullptr ? ev->pending_tail : nullptr;
     /* Merged only into an alert that cannot be taken back: committed, or of this same commit. */
-    for (pending_alert *p = ev->pending; p != nullptr; p = p->next)
+    uint32 hash = merge_hash(event_index, message);
+    for (pending_alert *p = *merge_bucket(hash); p != nullptr; p = p->hash_next)
     {
-        if ((p->committed || p->signaller == session_number) && same_message(message, p->text))
+        if (p->text_hash == hash && p->event_index == event_index &&
+            (p->committed || p->signaller == session_number) && same_message(message, p->text))
             return true;
-        last = p;
     }
 
     int count = ev->registered_count;
@@ -624,24 +756,25 @@ bool queue_alert(const text *event, const text *message, pending_alert **queued,
     alert->recipient_count = count;
     alert->next = nullptr;
     alert->prev = last;
+    alert->text_hash = hash;
 
     for (int i = 0; i < filled; i++)
     {
         auto *entry = static_cast<inbox_entry *>(blocks[3 + i]);
         entry->alert = alert;
         entry->event_index = alert->event_index;
-        entry->next = nullptr;
-
-        inbox_entry **tail = &boxes[i]->inbox;
-        while (*tail != nullptr)
-            tail = &(*tail)->next;
-        *tail = entry;
+        inbox_append(boxes[i], entry);
     }
 
     if (last != nullptr)
         last->next = alert;
     else
         ev->pending = alert;
+    ev->pending_tail = alert;
+    pending_alert **bucket = merge_bucket(hash);
+    alert->hash_next = *bucket;
+    *bucket = alert;
+    tables->alerts++;
 
     pfree(blocks);
     pfree(boxes);
@@ -661,13 +794,14 @@ void unqueue_alert(pending_alert *alert)
         {
             if (session_lock_table[j].session_number != sn)
                 continue;
-            for (inbox_entry **link = &session_lock_table[j].inbox; *link != nullptr;
-                 link = &(*link)->next)
+            alert_lock *box = &session_lock_table[j];
+            inbox_entry *before = nullptr;
+            for (inbox_entry *entry = inbox_oldest(box); entry != nullptr;
+                 before = entry, entry = inbox_after(box, entry))
             {
-                inbox_entry *entry = *link;
                 if (entry->alert == alert)
                 {
-                    *link = entry->next;
+                    inbox_unlink(box, before, entry);
                     ora_sfree(entry);
                     break;
                 }
@@ -677,6 +811,135 @@ void unqueue_alert(pending_alert *alert)
     }
 
     free_alert(alert);
+}
+
+/* ---- alerts a wait returned in the running transaction ----
+ *
+ * An alert leaves the region when a wait takes it; until the transaction that took it commits,
+ * the session keeps a copy.  A transaction (or savepoint) that rolls back after the wait, for
+ * instance because the rest of the statement failed or was cancelled, hands its copies back:
+ * the session's next wait returns them first, as a pipe's received message stays in the
+ * session's buffer.  All in TopMemoryContext.
+ */
+struct taken_alert
+{
+    text *event;      /* the event name as the region keeps it, to match a waitone */
+    char *event_name; /* as waitany shows it; null when the event was gone */
+    text *message;    /* null for a NULL message */
+    int nest_level;   /* of the (sub)transaction that took it */
+    taken_alert *next;
+};
+
+taken_alert *taken_now = nullptr; /* taken in the running transaction, newest first */
+taken_alert *to_return = nullptr; /* handed back, to be returned again, oldest first */
+
+text *copy_text_to(MemoryContext cxt, const text *value)
+{
+    if (value == nullptr)
+        return nullptr;
+    Size size = VARSIZE_ANY(value);
+    auto *copy = static_cast<text *>(MemoryContextAlloc(cxt, size));
+    memcpy(copy, value, size);
+    return copy;
+}
+
+void free_taken(taken_alert *t)
+{
+    pfree(t->event);
+    if (t->event_name != nullptr)
+        pfree(t->event_name);
+    if (t->message != nullptr)
+        pfree(t->message);
+    pfree(t);
+}
+
+void arm_transaction_callbacks();
+
+/* Records what a wait returns, before it returns it. */
+void keep_taken(taken_alert *t)
+{
+    arm_transaction_callbacks();
+    t->nest_level = GetCurrentTransactionNestLevel();
+    t->next = taken_now;
+    taken_now = t;
+}
+
+void keep_taken_copy(const text *event, const char *event_name, const text *message)
+{
+    auto *t = static_cast<taken_alert *>(MemoryContextAlloc(TopMemoryContext, sizeof(taken_alert)));
+    t->event = copy_text_to(TopMemoryContext, event);
+    t->event_name = event_name != nullptr ? MemoryContextStrdup(TopMemoryContext, event_name) : nullptr;
+    t->message = copy_text_to(TopMemoryContext, message);
+    keep_taken(t);
+}
+
+bool same_event(const text *a, const text *b)
+{
+    return VARSIZE_ANY_EXHDR(a) == VARSIZE_ANY_EXHDR(b) &&
+           memcmp(VARDATA_ANY(a), VARDATA_ANY(b), VARSIZE_ANY_EXHDR(a)) == 0;
+}
+
+/* The oldest handed-back alert of the event (any event when null), taken off the list. */
+taken_alert *take_returned(const text *event)
+{
+    for (taken_alert **link = &to_return; *link != nullptr; link = &(*link)->next)
+    {
+        taken_alert *t = *link;
+        if (event == nullptr || same_event(event, t->event))
+        {
+            *link = t->next;
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+/* remove and removeall drop the handed-back alerts of the event (all when null). */
+void drop_returned(const text *event)
+{
+    for (taken_alert **link = &to_return; *link != nullptr;)
+    {
+        taken_alert *t = *link;
+        if (event == nullptr || same_event(event, t->event))
+        {
+            *link = t->next;
+            free_taken(t);
+        }
+        else
+            link = &t->next;
+    }
+}
+
+/* Commit: the copies of what the transaction took go.  Abort (from_level 1) or a rolled-back
+ * savepoint: the copies taken at that level or deeper are handed back, in the order taken,
+ * before those still waiting. */
+void settle_taken(bool commit, int from_level)
+{
+    taken_alert *back = nullptr; /* handed back, oldest first */
+    for (taken_alert **link = &taken_now; *link != nullptr;)
+    {
+        taken_alert *t = *link;
+        if (t->nest_level < from_level)
+        {
+            link = &t->next;
+            continue;
+        }
+        *link = t->next;
+        if (commit)
+        {
+            free_taken(t);
+            continue;
+        }
+        t->next = back; /* taken_now is newest first: prepending restores the order taken */
+        back = t;
+    }
+    if (back == nullptr)
+        return;
+    taken_alert *last = back;
+    while (last->next != nullptr)
+        last = last->next;
+    last->next = to_return;
+    to_return = back;
 }
 
 /* ---- signals of the running transaction ---- */
@@ -852,11 +1115,13 @@ void on_transaction_event(XactEvent event, void *arg)
         case XACT_EVENT_PREPARE:
             settle_uncommitted(true);
             forget_signals();
+            settle_taken(true, 0);
             break;
         case XACT_EVENT_ABORT:
         case XACT_EVENT_PARALLEL_ABORT:
             settle_uncommitted(false);
             forget_signals();
+            settle_taken(false, 0);
             break;
         default:
             break;
@@ -870,6 +1135,13 @@ void on_subtransaction_event(SubXactEvent event, SubTransactionId, SubTransactio
         return;
 
     int level = GetCurrentTransactionNestLevel();
+    if (event == SUBXACT_EVENT_ABORT_SUB)
+        settle_taken(false, level);
+    else
+        for (taken_alert *t = taken_now; t != nullptr; t = t->next)
+            if (t->nest_level >= level)
+                t->nest_level = level - 1;
+
     transaction_signal *kept_tail = nullptr;
     int kept = 0;
     for (transaction_signal **link = &signals_head; *link != nullptr;)
@@ -975,8 +1247,6 @@ constexpr const char *CREATE_SIGNAL_TRIGGER[] = {
     "CREATE CONSTRAINT TRIGGER ora_alert_signal AFTER INSERT ON pg_temp.ora_alerts "
     "INITIALLY DEFERRED FOR EACH ROW EXECUTE PROCEDURE dbms_alert.defered_signal()",
 };
-constexpr const char *INSERT_SIGNAL =
-    "INSERT INTO pg_temp.ora_alerts(event, message) VALUES ($1, $2)";
 
 void raise_spi_execute(const char *sql)
 {
@@ -1060,6 +1330,7 @@ ZARVIK_FUNCTION(dbms_alert_remove)
     int event_index;
     text *unused;
 
+    drop_returned(name);
     lock_region_or_fail();
     if (find_event(name, false, &event_index) != nullptr)
     {
@@ -1072,6 +1343,7 @@ ZARVIK_FUNCTION(dbms_alert_remove)
 
 ZARVIK_FUNCTION(dbms_alert_removeall)
 {
+    drop_returned(nullptr);
     lock_region_or_fail();
     remove_all_registrations();
     region_lock_release();
@@ -1087,11 +1359,24 @@ ZARVIK_FUNCTION(dbms_alert_waitone)
     text *message = nullptr;
     double timeout = wait_timeout(fcinfo, 1);
 
-    bool received = wait_for_alert(timeout, [&]() {
-        int event_index;
-        return find_event(name, false, &event_index) != nullptr &&
-               take_pending_alert(event_index, TAKE_PLAIN, &message, nullptr);
-    });
+    bool received;
+    taken_alert *returned = take_returned(name);
+    if (returned != nullptr)
+    {
+        received = true;
+        message = copy_text_to(CurrentMemoryContext, returned->message);
+        keep_taken(returned);
+    }
+    else
+    {
+        received = wait_for_alert(timeout, [&]() {
+            int event_index;
+            return find_event(name, false, &event_index) != nullptr &&
+                   take_pending_alert(event_index, TAKE_PLAIN, &message, nullptr);
+        });
+        if (received)
+            keep_taken_copy(name, text_to_cstring(PG_GETARG_TEXT_PP(0)), message);
+    }
 
     char *values[2] = {
         received && message != nullptr ? text_to_cstring(message) : nullptr,
@@ -1106,9 +1391,24 @@ ZARVIK_FUNCTION(dbms_alert_waitany)
     char *event_name = nullptr;
     double timeout = wait_timeout(fcinfo, 0);
 
-    bool received = wait_for_alert(timeout, [&]() {
-        return take_pending_alert(-1, TAKE_ANY, &message, &event_name);
-    });
+    bool received;
+    taken_alert *returned = take_returned(nullptr);
+    if (returned != nullptr)
+    {
+        received = true;
+        message = copy_text_to(CurrentMemoryContext, returned->message);
+        event_name = returned->event_name != nullptr ? pstrdup(returned->event_name) : nullptr;
+        keep_taken(returned);
+    }
+    else
+    {
+        text *event = nullptr;
+        received = wait_for_alert(timeout, [&]() {
+            return take_pending_alert(-1, TAKE_ANY, &message, &event_name, &event);
+        });
+        if (received)
+            keep_taken_copy(event != nullptr ? event : cstring_to_text(""), event_name, message);
+    }
 
     char *values[3] = {
         received ? event_name : nullptr,
@@ -1127,28 +1427,36 @@ ZARVIK_FUNCTION(dbms_alert_set_defaults)
     PG_RETURN_VOID();
 }
 
+/*
+ * The signal joins the transaction's signals at once, where the trigger of the session's table
+ * puts the rows inserted into it: the commit delivers them all, a rollback (of the transaction or
+ * of the savepoint that signalled) drops it.  The table and its trigger are made by the session's
+ * first signal, for code that inserts rows itself; the catalog is asked again only when the table
+ * is gone.  A signal counts as a change of the session's temporary table: a transaction that
+ * signals cannot be prepared, as before.
+ */
 ZARVIK_FUNCTION(dbms_alert_signal)
 {
     if (PG_ARGISNULL(0))
         raise_null_event_name();
     refuse_read_only_signal(PG_GETARG_TEXT_PP(0));
 
-    if (SPI_connect() < 0)
-        ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("SPI_connect failed")));
+    if (!OidIsValid(signal_table) ||
+        !SearchSysCacheExists1(RELOID, ObjectIdGetDatum(signal_table)))
+    {
+        if (SPI_connect() < 0)
+            ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("SPI_connect failed")));
+        signal_table = InvalidOid;
+        ensure_signal_table();
+        Oid temp_schema = LookupExplicitNamespace("pg_temp", true);
+        if (OidIsValid(temp_schema))
+            signal_table = get_relname_relid("ora_alerts", temp_schema);
+        SPI_finish();
+    }
 
-    ensure_signal_table();
-
-    Oid argtypes[2] = {TEXTOID, TEXTOID};
-    SPIPlanPtr plan = SPI_prepare(INSERT_SIGNAL, 2, argtypes);
-    if (plan == nullptr)
-        ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("SPI_prepare failed")));
-
-    Datum values[2] = {PG_GETARG_DATUM(0), PG_ARGISNULL(1) ? Datum(0) : PG_GETARG_DATUM(1)};
-    char nulls[2] = {' ', PG_ARGISNULL(1) ? 'n' : ' '};
-    if (SPI_execute_plan(plan, values, nulls, false, 1) != SPI_OK_INSERT)
-        ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("can't execute sql")));
-
-    SPI_finish();
+    MyXactFlags |= XACT_FLAGS_ACCESSEDTEMPNAMESPACE;
+    arm_transaction_callbacks();
+    record_signal(region_name(PG_GETARG_TEXT_PP(0)), PG_ARGISNULL(1) ? nullptr : PG_GETARG_TEXT_PP(1));
     PG_RETURN_VOID();
 }
 
@@ -1214,12 +1522,12 @@ ZARVIK_FUNCTION(dbms_alert_defered_signal)
 
 void *alert_tables_create(Size pool_size)
 {
-    auto *tables = static_cast<alert_tables *>(pool_table_block(sizeof(alert_tables)));
+    auto *fresh = static_cast<alert_tables *>(pool_table_block(sizeof(alert_tables)));
     auto *locks = static_cast<alert_lock *>(pool_table_block(MAX_LOCKS * sizeof(alert_lock)));
-    if (tables == nullptr || locks == nullptr)
+    if (fresh == nullptr || locks == nullptr)
         elog(ERROR, "shared region too small for its tables");
 
-    for (alert_event &ev : tables->events)
+    for (alert_event &ev : fresh->events)
     {
         ev.name = nullptr;
         ev.registered_capacity = 0;
@@ -1227,14 +1535,33 @@ void *alert_tables_create(Size pool_size)
         ev.registered_sessions = nullptr;
         ev.registered_count = 0;
         ev.pending = nullptr;
+        ev.pending_tail = nullptr;
     }
     for (int i = 0; i < MAX_LOCKS; i++)
     {
         locks[i].session_number = -1;
         locks[i].inbox = nullptr;
     }
-    tables->locks = locks;
-    return tables;
+    fresh->locks = locks;
+    fresh->alerts = 0;
+
+    /* About one bucket per 4 KB of a larger region, at most as many as one pool block holds. */
+    uint32 buckets = sizeof(fresh->inline_buckets) / sizeof(fresh->inline_buckets[0]);
+    fresh->merge_buckets = fresh->inline_buckets;
+    if (pool_size > DEFAULT_POOL_SIZE)
+    {
+        uint32 wanted = static_cast<uint32>(Min(pool_size / 4096, static_cast<Size>(8192)));
+        while (buckets < wanted)
+            buckets *= 2;
+        auto *more = static_cast<pending_alert **>(pool_table_block(buckets * sizeof(pending_alert *)));
+        if (more == nullptr)
+            elog(ERROR, "shared region too small for its tables");
+        fresh->merge_buckets = more;
+    }
+    fresh->bucket_mask = buckets - 1;
+    for (uint32 i = 0; i < buckets; i++)
+        fresh->merge_buckets[i] = nullptr;
+    return fresh;
 }
 
 /* Counts for the region's usage view; the lock is held. */
@@ -1247,14 +1574,10 @@ void alert_usage(int32 *events, int32 *event_slots, int32 *sessions, int32 *sess
     *undelivered = 0;
     *event_slots = MAX_EVENTS;
     *session_slots = MAX_LOCKS;
+    *undelivered = tables->alerts;
     for (int i = 0; i < MAX_EVENTS; i++)
-    {
-        if (event_table[i].name == nullptr)
-            continue;
-        (*events)++;
-        for (const pending_alert *p = event_table[i].pending; p != nullptr; p = p->next)
-            (*undelivered)++;
-    }
+        if (event_table[i].name != nullptr)
+            (*events)++;
     for (int i = 0; i < MAX_LOCKS; i++)
         if (session_lock_table[i].session_number != -1)
             (*sessions)++;

@@ -386,11 +386,27 @@ struct pipe_entry
     int32 queued_bytes;      /* sum of the queued messages' total_size */
 };
 
-/* The table is a pool block; at the default size it costs the same class as it always did. */
+/*
+ * The table is a pool block; at the default size it costs the same class as it always did and
+ * its 30 slots are scanned.  A larger table (one block with it) has a name index, open addressing
+ * with linear probing over slot numbers, and a stack of free slots, so that finding or creating
+ * a pipe costs the same whatever the number of slots.
+ */
 struct pipe_table
 {
     int32 slots;
     int32 in_use;
+    int32 *index;       /* index_mask + 1 buckets: a slot number, or -1; null at the default size */
+    int32 *free_slots;  /* free_count slot numbers, the next one to use last */
+    uint32 index_mask;
+    int32 free_count;
+    /*
+     * Messages of purged or removed pipes, still to be freed: a purge unlinks the whole queue at
+     * once and frees it in bounded batches, each under its own hold of the lock; what a cancelled
+     * purge leaves is freed by the next sends and receives.
+     */
+    queue_node *spent;
+    queue_node *spent_tail;
     pipe_entry entries[1]; /* slots entries */
 };
 
@@ -404,6 +420,12 @@ struct queue_node
     char *message; /* pool block of exactly the message's total_size */
     queue_node *next;
 };
+
+/* Messages freed per hold of the lock by a purge, and by a send or receive passing by. */
+constexpr int SPENT_BATCH = 256;
+constexpr int SPENT_BATCH_PASSING = 16;
+/* Slots copied per hold of the lock by the listing. */
+constexpr int LISTING_BATCH = 256;
 
 pipe_table *pipes = nullptr;
 
@@ -457,12 +479,63 @@ int name_channel(const text *name)
     return region_name_channel(VARDATA_ANY(name), VARSIZE_ANY_EXHDR(name));
 }
 
+uint32 name_hash(const char *name, Size length)
+{
+    /* FNV-1a */
+    uint32 h = 2166136261u;
+    for (Size i = 0; i < length; i++)
+        h = (h ^ static_cast<unsigned char>(name[i])) * 16777619u;
+    return h;
+}
+
+/* The bucket of the index that holds the slot, or that a new entry of that name would take. */
+uint32 index_bucket(const text *name, bool *found)
+{
+    uint32 b = name_hash(VARDATA_ANY(name), VARSIZE_ANY_EXHDR(name)) & pipes->index_mask;
+    for (;; b = (b + 1) & pipes->index_mask)
+    {
+        int32 slot = pipes->index[b];
+        *found = slot >= 0 && name_equals(pipes->entries[slot].name, name);
+        if (slot < 0 || *found)
+            return b;
+    }
+}
+
+/* Takes the slot's name out of the index, moving later entries of its probe run back. */
+void index_remove(int32 slot)
+{
+    const char *name = pipes->entries[slot].name;
+    uint32 mask = pipes->index_mask;
+    uint32 hole = name_hash(name, strlen(name)) & mask;
+    while (pipes->index[hole] != slot)
+        hole = (hole + 1) & mask;
+
+    for (uint32 next = (hole + 1) & mask; pipes->index[next] >= 0; next = (next + 1) & mask)
+    {
+        const char *other = pipes->entries[pipes->index[next]].name;
+        uint32 home = name_hash(other, strlen(other)) & mask;
+        /* The entry may fill the hole when its home does not lie in (hole, next]. */
+        if (((next - home) & mask) >= ((next - hole) & mask))
+        {
+            pipes->index[hole] = pipes->index[next];
+            hole = next;
+        }
+    }
+    pipes->index[hole] = -1;
+}
+
 /*
  * Frees the slot; freeing the name wakes whoever waits for a slot or pool space, unless the
  * slot was only just taken by the caller's own failed attempt (unused).
  */
 void release_entry(pipe_entry *p, bool unused = false)
 {
+    int32 slot = static_cast<int32>(p - pipes->entries);
+    if (pipes->index != nullptr)
+    {
+        index_remove(slot);
+        pipes->free_slots[pipes->free_count++] = slot;
+    }
     if (unused)
         ora_sfree_unused(p->name);
     else
@@ -487,20 +560,50 @@ enum class privacy
     SUPERUSER_MAY, /* superusers may (purge, remove) */
 };
 
+/* The pipe of that name, or null; for a new one, *bucket is where its index entry goes. */
+pipe_entry *lookup_pipe(const text *name, uint32 *bucket)
+{
+    if (pipes->index != nullptr)
+    {
+        bool found;
+        *bucket = index_bucket(name, &found);
+        return found ? &pipes->entries[pipes->index[*bucket]] : nullptr;
+    }
+    for (int i = 0; i < pipes->slots; i++)
+    {
+        pipe_entry *p = &pipes->entries[i];
+        if (p->in_use && name_equals(p->name, name))
+            return p;
+    }
+    return nullptr;
+}
+
+/* A slot for a new pipe: the first free one in table order at the default size. */
+pipe_entry *free_entry()
+{
+    if (pipes->index != nullptr)
+        return pipes->free_count > 0 ? &pipes->entries[pipes->free_slots[pipes->free_count - 1]]
+                                     : nullptr;
+    for (int i = 0; i < pipes->slots; i++)
+        if (!pipes->entries[i].in_use)
+            return &pipes->entries[i];
+    return nullptr;
+}
+
 /*
  * With the region lock held: the pipe of that name, a new implicit pipe, or null (only_check,
- * or the table is full).  A private pipe of another role releases the lock and raises.
+ * the table is full, or the pool has no room for the name: a new name then waits as a full pipe
+ * does).  A private pipe of another role releases the lock and raises.
  */
 pipe_entry *find_pipe(const text *name, bool *created, bool only_check,
                       privacy rule = privacy::REFUSE)
 {
     *created = false;
 
-    for (int i = 0; i < pipes->slots; i++)
+    uint32 bucket = 0;
+    pipe_entry *p = lookup_pipe(name, &bucket);
+    if (p != nullptr)
     {
-        pipe_entry *p = &pipes->entries[i];
-        if (!p->in_use || !name_equals(p->name, name))
-            continue;
         if (p->owner_name != nullptr && p->owner_id != GetUserId() &&
             !(rule == privacy::SUPERUSER_MAY && superuser()))
         {
@@ -516,27 +619,35 @@ pipe_entry *find_pipe(const text *name, bool *created, bool only_check,
     if (only_check)
         return nullptr;
 
-    for (int i = 0; i < pipes->slots; i++)
+    p = free_entry();
+    if (p == nullptr)
+        return nullptr;
+    Size length = VARSIZE_ANY_EXHDR(name);
+    auto *copy = static_cast<char *>(alloc_block(length + 1));
+    if (copy == nullptr)
+        return nullptr;
+    memcpy(copy, VARDATA_ANY(name), length);
+    copy[length] = '\0';
+
+    if (pipes->index != nullptr)
     {
-        pipe_entry *p = &pipes->entries[i];
-        if (p->in_use)
-            continue;
-        p->name = ora_scstring(name);
-        p->name_encoding = static_cast<uint8>(region_name_encoding());
-        p->owner_name = nullptr;
-        p->owner_id = NO_OWNER;
-        p->queue = nullptr;
-        p->message_count = 0;
-        p->message_limit = -1;
-        p->queued_bytes = 0;
-        p->receivers_waiting = 0;
-        p->is_explicit = false;
-        p->in_use = true;
-        pipes->in_use++;
-        *created = true;
-        return p;
+        pipes->free_count--;
+        pipes->index[bucket] = static_cast<int32>(p - pipes->entries);
     }
-    return nullptr;
+    p->name = copy;
+    p->name_encoding = static_cast<uint8>(region_name_encoding());
+    p->owner_name = nullptr;
+    p->owner_id = NO_OWNER;
+    p->queue = nullptr;
+    p->message_count = 0;
+    p->message_limit = -1;
+    p->queued_bytes = 0;
+    p->receivers_waiting = 0;
+    p->is_explicit = false;
+    p->in_use = true;
+    pipes->in_use++;
+    *created = true;
+    return p;
 }
 
 bool append_to_queue(pipe_entry *p, char *message)
@@ -559,18 +670,33 @@ bool append_to_queue(pipe_entry *p, char *message)
     return true;
 }
 
-/* Frees every queued message. */
+/* Moves every queued message to the spent list, at once whatever their number. */
 void empty_queue(pipe_entry *p)
 {
-    while (p->queue != nullptr)
+    if (p->queue != nullptr)
     {
-        queue_node *node = p->queue;
-        p->queue = node->next;
-        ora_sfree(node->message);
-        ora_sfree(node);
+        if (pipes->spent == nullptr)
+            pipes->spent = p->queue;
+        else
+            pipes->spent_tail->next = p->queue;
+        pipes->spent_tail = p->queue_tail;
+        p->queue = nullptr;
     }
     p->queued_bytes = 0;
     p->message_count = 0;
+}
+
+/* Frees up to limit spent messages; lock held.  True when none is left. */
+bool free_spent(int limit)
+{
+    for (int i = 0; i < limit && pipes->spent != nullptr; i++)
+    {
+        queue_node *node = pipes->spent;
+        pipes->spent = node->next;
+        ora_sfree(node->message);
+        ora_sfree(node);
+    }
+    return pipes->spent == nullptr;
 }
 
 /*
@@ -623,6 +749,7 @@ message_header *take_message(const text *name, double deadline, int *channel)
     *channel = name_channel(name);
     if (!region_lock_for_attempt(deadline))
         return nullptr;
+    free_spent(SPENT_BATCH_PASSING);
 
     bool created;
     message_header *copy = nullptr;
@@ -670,6 +797,7 @@ bool put_message(const text *name, int16 limit, bool limit_given, double deadlin
 {
     if (!region_lock_for_attempt(deadline))
         return false;
+    free_spent(SPENT_BATCH_PASSING);
 
     bool created;
     pipe_entry *p = find_pipe(name, &created, false);
@@ -754,7 +882,8 @@ void create_pipe(const text *name, int16 limit, bool is_private)
         ereport(ERROR,
                 (errcode(ERRCODE_CONFIGURATION_LIMIT_EXCEEDED),
                  errmsg("pipe creation error"),
-                 errdetail("No pipe slot became free within %g seconds.", FIXED_TIMEOUT),
+                 errdetail("No pipe slot or room for the name became free within %g seconds.",
+                           FIXED_TIMEOUT),
                  errhint("Remove pipes that are no longer used, or raise "
                          "zarvik.shared_memory_size.")));
 
@@ -793,6 +922,11 @@ void purge_or_remove(const text *name, bool remove)
         if (remove || !p->is_explicit)
             release_entry(p);
     }
+
+    /* The messages go in batches, the lock released between them: however many there were,
+     * nobody waits on the lock for long, and the space is free when the call returns. */
+    while (!free_spent(SPENT_BATCH))
+        region_lock_yield();
     region_lock_release();
 }
 
@@ -952,22 +1086,37 @@ ZARVIK_FUNCTION(dbms_pipe_list_pipes)
 
         auto *listing = static_cast<pipe_listing *>(palloc0(sizeof(pipe_listing)));
         pipe_tables();
+        /* A few hundred slots per hold of the lock, so that a large table keeps nobody waiting;
+         * a pipe made or dropped meanwhile may be listed or not, as with any concurrent change. */
+        int capacity = 16;
+        listing->rows = static_cast<pipe_row *>(palloc(capacity * sizeof(pipe_row)));
+        /* A failing palloc raises with the lock held; error recovery releases it. */
         if (region_lock_acquire(FIXED_TIMEOUT))
         {
-            /* A failing palloc raises with the lock held; error recovery releases it. */
-            listing->rows = static_cast<pipe_row *>(palloc(Max(pipes->in_use, 1) * sizeof(pipe_row)));
-            for (int i = 0; i < pipes->slots && listing->count < pipes->in_use; i++)
+            for (int first = 0; first < pipes->slots; first += LISTING_BATCH)
             {
-                const pipe_entry *p = &pipes->entries[i];
-                if (!p->in_use)
-                    continue;
-                pipe_row &row = listing->rows[listing->count++];
-                row.name = pstrdup(p->name);
-                row.encoding = p->name_encoding;
-                row.items = p->message_count;
-                row.size = p->queued_bytes;
-                row.limit = p->message_limit;
-                row.owner = p->owner_name != nullptr ? pstrdup(p->owner_name) : nullptr;
+                if (first > 0)
+                    region_lock_yield();
+                int end = Min(first + LISTING_BATCH, pipes->slots);
+                for (int i = first; i < end; i++)
+                {
+                    const pipe_entry *p = &pipes->entries[i];
+                    if (!p->in_use)
+                        continue;
+                    if (listing->count == capacity)
+                    {
+                        capacity *= 2;
+                        listing->rows = static_cast<pipe_row *>(
+                            repalloc(listing->rows, capacity * sizeof(pipe_row)));
+                    }
+                    pipe_row &row = listing->rows[listing->count++];
+                    row.name = pstrdup(p->name);
+                    row.encoding = p->name_encoding;
+                    row.items = p->message_count;
+                    row.size = p->queued_bytes;
+                    row.limit = p->message_limit;
+                    row.owner = p->owner_name != nullptr ? pstrdup(p->owner_name) : nullptr;
+                }
             }
             region_lock_release();
         }
@@ -1009,22 +1158,47 @@ ZARVIK_FUNCTION(dbms_pipe_list_pipes)
 void *pipe_tables_create(Size pool_size)
 {
     int slots = PIPE_TABLE_SLOTS;
+    uint32 buckets = 0;
     if (pool_size > DEFAULT_POOL_SIZE)
+    {
         slots = static_cast<int>(static_cast<double>(PIPE_TABLE_SLOTS) * pool_size / DEFAULT_POOL_SIZE);
+        /* At most half the buckets are used, so probe runs stay short. */
+        for (buckets = 64; buckets < 2u * static_cast<uint32>(slots); buckets *= 2)
+            ;
+    }
 
-    Size size = offsetof(pipe_table, entries) + slots * sizeof(pipe_entry);
+    Size entries = MAXALIGN(offsetof(pipe_table, entries) + slots * sizeof(pipe_entry));
+    Size size = entries + (buckets > 0 ? (buckets + slots) * sizeof(int32) : 0);
     auto *table = static_cast<pipe_table *>(pool_table_block(size));
     if (table == nullptr)
         elog(ERROR, "shared region too small for its tables");
 
     table->slots = slots;
     table->in_use = 0;
+    table->index = nullptr;
+    table->free_slots = nullptr;
+    table->index_mask = 0;
+    table->free_count = 0;
+    table->spent = nullptr;
+    table->spent_tail = nullptr;
     for (int i = 0; i < slots; i++)
     {
         pipe_entry &p = table->entries[i];
         memset(&p, 0, sizeof(p));
         p.owner_id = NO_OWNER;
         p.message_limit = -1;
+    }
+    if (buckets > 0)
+    {
+        table->index = reinterpret_cast<int32 *>(reinterpret_cast<char *>(table) + entries);
+        table->free_slots = table->index + buckets;
+        table->index_mask = buckets - 1;
+        for (uint32 b = 0; b < buckets; b++)
+            table->index[b] = -1;
+        /* Slot 0 is used first, as at the default size. */
+        for (int i = 0; i < slots; i++)
+            table->free_slots[i] = slots - 1 - i;
+        table->free_count = slots;
     }
     return table;
 }

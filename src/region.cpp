@@ -27,7 +27,9 @@ struct region_header
     LWLock region_lock;
     void *tables[REGION_TABLE_IDS]; /* set last at creation: each module's tables */
     Size pool_size;                 /* bytes after the reserved header, all managed by the pool */
-    int32 session_counter;          /* the last session number handed out */
+    pg_atomic_uint32 session_counter; /* the last session number handed out */
+    pg_atomic_uint32 lock_waiters;    /* sessions queued for region_lock */
+    pg_atomic_uint32 lock_grants;     /* counts the acquisitions of region_lock */
 };
 
 static_assert(sizeof(region_header) <= REGION_HEADER_RESERVE, "region header too large");
@@ -62,8 +64,7 @@ int32 session_number = 0;
 uint32 wait_events[static_cast<int>(region_wait_kind::KINDS)];
 bool wait_events_known = false;
 
-constexpr const char *WAIT_EVENT_NAMES[] = {"DbmsPipeReceive", "DbmsPipeSend", "DbmsAlertWait",
-                                            "ZarvikRegionLock"};
+constexpr const char *WAIT_EVENT_NAMES[] = {"DbmsPipeReceive", "DbmsPipeSend", "DbmsAlertWait"};
 static_assert(sizeof(WAIT_EVENT_NAMES) / sizeof(WAIT_EVENT_NAMES[0]) ==
                   static_cast<size_t>(region_wait_kind::KINDS),
               "one name per wait kind");
@@ -102,7 +103,9 @@ void initialize_region(region_header *r)
         ConditionVariableInit(&cv);
 
     /* The modules' tables, in this order, so that the default layout matches the original. */
-    r->session_counter = 0;
+    pg_atomic_init_u32(&r->session_counter, 0);
+    pg_atomic_init_u32(&r->lock_waiters, 0);
+    pg_atomic_init_u32(&r->lock_grants, 0);
     void *pipes = pipe_tables_create(r->pool_size);
     r->tables[REGION_ALERTS] = alert_tables_create(r->pool_size);
     r->tables[REGION_PIPES] = pipes;
@@ -175,51 +178,49 @@ void broadcast_pending()
     }
 }
 
-/* One conditional try, then a few yields (the holder may need the CPU), then 1 ms latch waits. */
+constexpr int LOCK_SPINS = 256;
+
+/*
+ * Every critical section under the region lock is bounded by a constant (no scan of a table that
+ * grows with the region, no walk of a pipe's queue or an inbox that has no fixed bound), so a
+ * session that misses the lock joins the lock's wait queue and is woken in turn: it never polls
+ * and the wait cannot be long.  A timeout of 0 asks for one conditional attempt only.
+ */
 bool acquire_lock(double timeout_seconds)
 {
-    if (LWLockConditionalAcquire(lock, LW_EXCLUSIVE))
-        return true;
-    for (int i = 0; i < 20; i++)
+    if (!LWLockConditionalAcquire(lock, LW_EXCLUSIVE))
     {
-        sched_yield();
-        if (LWLockConditionalAcquire(lock, LW_EXCLUSIVE))
-            return true;
+        if (timeout_seconds == 0)
+            return false;
+        /* A hold lasts a microsecond or two: a short spin usually gets the lock without the
+         * sleep and wake-up of the queue. */
+        for (int i = 0; i < LOCK_SPINS; i++)
+        {
+            pg_spin_delay();
+            if (i % 8 == 7 && LWLockConditionalAcquire(lock, LW_EXCLUSIVE))
+            {
+                pg_atomic_fetch_add_u32(&shared_region->lock_grants, 1);
+                return true;
+            }
+        }
+        pg_atomic_fetch_add_u32(&shared_region->lock_waiters, 1);
+        LWLockAcquire(lock, LW_EXCLUSIVE);
+        pg_atomic_fetch_sub_u32(&shared_region->lock_waiters, 1);
     }
-    if (timeout_seconds == 0)
-        return false;
-
-    double deadline = timeout_seconds < 0 ? -1 : region_deadline(timeout_seconds);
-    bool got = false;
-    while (!got)
-    {
-        if (deadline >= 0 && region_deadline(0) >= deadline)
-            break;
-        (void) WaitLatch(MyLatch, WL_LATCH_SET | WL_TIMEOUT | WL_EXIT_ON_PM_DEATH, 1L,
-                         wait_event(region_wait_kind::REGION_LOCK));
-        ResetLatch(MyLatch);
-        CHECK_FOR_INTERRUPTS();
-        got = LWLockConditionalAcquire(lock, LW_EXCLUSIVE);
-    }
-    /* The reset may have eaten a wake-up meant for a condition-variable sleep: set it again. */
-    SetLatch(MyLatch);
-    return got;
+    pg_atomic_fetch_add_u32(&shared_region->lock_grants, 1);
+    return true;
 }
 
-/* First use in this process: create or attach, then draw a session number under the lock. */
+/* How long region_lock_yield lets a queued session take its turn: it is woken at the release and
+ * takes the lock as soon as it runs, tens of microseconds later when woken on another CPU. */
+constexpr long YIELD_LIMIT_US = 500;
+
+/* First use in this process: create or attach, and draw a session number. */
 bool attach(double timeout_seconds)
 {
-    if (shared_region == nullptr)
-        find_or_create_region();
+    (void) region_session_number();
     if (!acquire_lock(timeout_seconds))
         return false;
-    if (session_number == 0)
-        session_number = ++shared_region->session_counter;
-    if (shared_region->tables[REGION_PIPES] == nullptr)
-    {
-        LWLockRelease(lock);
-        return false;
-    }
     attached = true;
     return true;
 }
@@ -237,14 +238,12 @@ bool region_is_preloaded()
     return preloaded;
 }
 
+/* The tables are in place once the region is found (creation completes under the server's
+ * initialisation lock) and never move: no need for the region lock. */
 void *region_tables(region_table_id id)
 {
-    if (!attached)
-    {
-        if (!region_lock_acquire(-1))
-            return nullptr;
-        region_lock_release();
-    }
+    if (shared_region == nullptr)
+        find_or_create_region();
     return shared_region->tables[id];
 }
 
@@ -278,8 +277,33 @@ void region_lock_release()
     broadcast_pending();
 }
 
+void region_lock_yield()
+{
+    Assert(LWLockHeldByMe(lock));
+    uint32 grants = pg_atomic_read_u32(&shared_region->lock_grants);
+    region_lock_release();
+    /*
+     * The lock's wait queue wakes a waiter at the release but lets anybody take the lock before
+     * the woken one runs: without this pause a caller that releases and takes it again at once
+     * would keep it in practice.  The pause gives up the CPU (the woken session may share it)
+     * but does not sleep; it ends as soon as somebody else has had the lock or nobody waits.
+     */
+    TimestampTz limit = GetCurrentTimestamp() + YIELD_LIMIT_US;
+    while (pg_atomic_read_u32(&shared_region->lock_waiters) > 0 &&
+           pg_atomic_read_u32(&shared_region->lock_grants) == grants && GetCurrentTimestamp() < limit)
+        sched_yield();
+    CHECK_FOR_INTERRUPTS();
+    (void) acquire_lock(-1);
+}
+
 int32 region_session_number()
 {
+    if (session_number == 0)
+    {
+        if (shared_region == nullptr)
+            find_or_create_region();
+        session_number = static_cast<int32>(pg_atomic_add_fetch_u32(&shared_region->session_counter, 1));
+    }
     return session_number;
 }
 

@@ -59,13 +59,19 @@ Size region_total_size();
 /* ---- The lock ---- */
 
 /*
- * Takes the region lock, attaching first if needed.  Waits at most timeout_seconds (0: one
- * attempt; negative: no bound), honouring cancel and terminate requests at once and exiting if
- * the postmaster dies.  True when the lock is held, also when this process held it already (so
- * that exit and error cleanup may call it after a statement left with the lock held).
+ * Takes the region lock, attaching first if needed.  A timeout of 0 makes one conditional
+ * attempt; otherwise the session queues for the lock (every hold is short and bounded, so the
+ * wait is too).  True when the lock is held, also when this process held it already (so that
+ * exit and error cleanup may call it after a statement left with the lock held).
  */
 bool region_lock_acquire(double timeout_seconds);
 void region_lock_release();
+
+/*
+ * Between the bounded steps of a long operation: releases the lock, lets a session queued for it
+ * have its turn, honours interrupts, and takes the lock again.
+ */
+void region_lock_yield();
 
 /*
  * The lock for one attempt of a wait ending at deadline: waits until the deadline, but at least
@@ -73,7 +79,7 @@ void region_lock_release();
  */
 bool region_lock_for_attempt(double deadline);
 
-/* This process's session number: drawn from the region's counter at the first attach. */
+/* This process's session number: drawn from the region's counter at its first use. */
 int32 region_session_number();
 
 /* ---- Waiting and waking ---- */
@@ -84,7 +90,6 @@ enum class region_wait_kind
     PIPE_RECEIVE,
     PIPE_SEND,
     ALERT_WAIT,
-    REGION_LOCK,
     KINDS
 };
 
@@ -181,7 +186,7 @@ char *ora_scstring(const text *str);    /* pool copy of a text's bytes plus a NU
 /* A table block: a pool block when the size has a class, else carved off a fresh pool. */
 void *pool_table_block(Size size);
 
-/* Free bytes of the pool and its largest free run (palloc's a scratch copy). */
+/* Free bytes of the pool and its largest free run. */
 void pool_report_usage(Size *free_bytes, Size *largest_free);
 
 /* Region setup (region.cpp, under the creation lock): the pool manages exactly the length bytes

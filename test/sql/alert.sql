@@ -152,3 +152,27 @@ SELECT count(*) AS signal_table FROM pg_class WHERE relname = 'ora_alerts' AND r
 BEGIN READ ONLY;
 SELECT * FROM zk_error($$SELECT dbms_alert.signal('zk_read_only', 'm')$$);
 COMMIT;
+
+-- An alert taken by a wait whose statement then fails stays with the session: its next wait
+-- returns it again, in the order taken; only a wait whose transaction commits takes it for good.
+SELECT dbms_alert.register('zk_kept'), dbms_alert.register('zk_kept_b');
+SELECT dbms_alert.signal('zk_kept', 'one');
+SELECT dbms_alert.signal('zk_kept_b', 'two');
+SELECT dbms_alert.signal('zk_kept', 'three');
+SELECT w.message, 1 / (w.status - w.status) FROM dbms_alert.waitone('zk_kept', 0) w;
+SELECT * FROM zk_error($$SELECT 1 / (w.status - w.status) FROM dbms_alert.waitany(0) w$$);
+BEGIN;
+SELECT * FROM dbms_alert.waitany(0);
+SAVEPOINT s;
+SELECT * FROM dbms_alert.waitone('zk_kept', 0);
+ROLLBACK TO SAVEPOINT s;
+SELECT * FROM dbms_alert.waitone('zk_kept', 0);
+ROLLBACK;
+SELECT * FROM dbms_alert.waitone('zk_kept', 0);
+SELECT * FROM dbms_alert.waitany(0);
+-- remove drops the alerts handed back for the event with those still in the region.
+SELECT dbms_alert.signal('zk_kept_b', 'four');
+SELECT w.name, 1 / (w.status - w.status) FROM dbms_alert.waitany(0) w;
+SELECT dbms_alert.remove('zk_kept_b');
+SELECT * FROM dbms_alert.waitany(0);
+SELECT dbms_alert.removeall();

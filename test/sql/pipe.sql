@@ -101,6 +101,30 @@ SELECT * FROM zk_error($$SELECT dbms_pipe.create_pipe('zk_one_more')$$);
 SELECT count(dbms_pipe.remove_pipe('zk_fill_' || i)) = :filled AS removed
 FROM generate_series(1, :filled) i;
 
+-- A full region answers a send or a receive of a new name as a full pipe does: 1 once the
+-- timeout has passed, no error.  Messages fill the pool from large to small, an explicit pipe
+-- takes the last small block; afterwards nothing of the new names is left behind.
+DO $$
+DECLARE
+    n int;
+BEGIN
+    FOREACH n IN ARRAY ARRAY[7000, 3000, 1000, 300, 100, 30, -1] LOOP
+        LOOP
+            IF n >= 0 THEN PERFORM dbms_pipe.pack_message(repeat('f', n)); END IF;
+            EXIT WHEN dbms_pipe.send_message('zk_full', 0) <> 0;
+        END LOOP;
+        PERFORM dbms_pipe.reset_buffer();
+    END LOOP;
+    IF (SELECT largest_free_block FROM dbms_pipe.region_usage) >= 32 THEN
+        PERFORM dbms_pipe.create_pipe('zk_soak');
+    END IF;
+END $$;
+SELECT largest_free_block < 32 AS full FROM dbms_pipe.region_usage;
+SELECT dbms_pipe.send_message('zk_new_send', 0) AS send_new, dbms_pipe.receive_message('zk_new_receive', 0) AS receive_new;
+SELECT count(*) AS new_names FROM dbms_pipe.db_pipes WHERE name LIKE 'zk\_new%';
+SELECT dbms_pipe.purge('zk_full'), dbms_pipe.remove_pipe('zk_soak');
+SELECT dbms_pipe.send_message('zk_new_send', 0) AS send_new, dbms_pipe.receive_message('zk_new_send', 0) AS receive_new;
+
 -- Limits: a given limit is kept as is up to 32767 and clamped above; a send only raises it.
 SELECT dbms_pipe.create_pipe('zk_wide', 40000), dbms_pipe.create_pipe('zk_zero', 0, NULL);
 SELECT dbms_pipe.send_message('zk_zero', 0) AS full_pipe, dbms_pipe.send_message('zk_wide', 0, 3);

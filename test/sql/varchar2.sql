@@ -85,3 +85,15 @@ SELECT NULL::varchar2 || NULL || 'c'::varchar2 AS chain, pg_typeof('a'::varchar2
 RESET zarvik.varchar2_null_safe_concat;
 SELECT NULL::varchar2 || NULL || 'c'::varchar2 AS chain;
 DROP TABLE v2_concat;
+
+-- Btree indexes deduplicate equal keys as text's do: an index over few distinct keys is exactly
+-- as large as the same index on text, for varchar2 and nvarchar2 alike.
+CREATE TABLE v2_dedup AS
+SELECT k::text AS t, k::varchar2(20) AS v, k::nvarchar2(20) AS n
+FROM (SELECT 'key ' || (g % 10) AS k FROM generate_series(1, 20000) g) s;
+CREATE INDEX v2_dedup_t ON v2_dedup (t);
+CREATE INDEX v2_dedup_v ON v2_dedup (v);
+CREATE INDEX v2_dedup_n ON v2_dedup (n);
+SELECT pg_relation_size('v2_dedup_v') = pg_relation_size('v2_dedup_t') AS varchar2_same,
+       pg_relation_size('v2_dedup_n') = pg_relation_size('v2_dedup_t') AS nvarchar2_same;
+DROP TABLE v2_dedup;
