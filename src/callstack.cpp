@@ -264,6 +264,17 @@ void callstack_prepare()
     SPI_finish();
 }
 
+bool callstack_in_call_statement()
+{
+    for (ErrorContextCallback *e = error_context_stack; e != nullptr; e = e->previous)
+        if (is_plpgsql_entry(e))
+        {
+            auto *estate = static_cast<const PLpgSQL_execstate *>(e->arg);
+            return estate->err_stmt != nullptr && estate->err_stmt->cmd_type == PLPGSQL_STMT_CALL;
+        }
+    return false;
+}
+
 bool callstack_is_own_entry(const ErrorContextCallback *entry)
 {
     return entry->callback == record_raise;

@@ -43,6 +43,13 @@ bool callstack_is_own_entry(const ErrorContextCallback *entry);
  */
 void callstack_prepare();
 
+/*
+ * Whether the innermost running PL/pgSQL frame is executing a CALL statement, so that the
+ * procedure now running was called by it and its output record goes straight into the CALL's
+ * variables.  False when PL/pgSQL's callback is not known yet (nothing is run to learn it).
+ */
+bool callstack_in_call_statement();
+
 /* The error the innermost running exception handler handles, nullptr outside any handler. */
 ErrorData *callstack_handled_error();
 

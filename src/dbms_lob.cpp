@@ -14,9 +14,10 @@
  * SPI's result, then into the variable); an expanded value passes both as a pointer, and
  * PL/pgSQL adopts the object as the variable's value without copying it.  The procedures read
  * such a value in place, so a loop of CALL dbms_lob.append copies the growing value once per
- * step, where v := v || part copies it twice.
+ * step, where v := v || part copies it twice.  The pointer is handed out only to PL/pgSQL's
+ * CALL statement: any other consumer of the record could keep it past the object's life.
  */
-#include "zarvik.h"
+#include "callstack.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -348,6 +349,20 @@ Datum out_record(FunctionCallInfo fcinfo, Datum *values, bool *nulls, lob_object
                  errmsg("dbms_lob: a procedure was called in a context that takes no record")));
     desc = BlessTupleDesc(desc);
 
+    /*
+     * Only PL/pgSQL's CALL statement takes the record apart at once and adopts the object into
+     * its variable.  Anything else (a cursor or EXECUTE over a CALL, a record variable) may keep
+     * the record after the object is gone, or hand the pointer on twice: it gets a flat copy.
+     */
+    if (obj && !callstack_in_call_statement())
+    {
+        values[0] = PointerGetDatum(obj->flat);
+        nulls[0] = false;
+        HeapTuple flat = heap_form_tuple(desc, values, nulls);
+
+        MemoryContextDelete(obj->hdr.eoh_context);
+        PG_RETURN_DATUM(HeapTupleGetDatum(flat));
+    }
     if (!obj)
         PG_RETURN_DATUM(HeapTupleGetDatum(heap_form_tuple(desc, values, nulls)));
 

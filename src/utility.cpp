@@ -269,9 +269,10 @@ constexpr int QUOTED_LIST_BYTES = 40;
                             "an identifier or a double-quoted name.")));
 }
 
+/* Letters: ASCII ones and every byte of a non-ASCII character, as the server's scanner has it. */
 bool is_name_start(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IS_HIGHBIT_SET(c);
 }
 
 bool is_name_char(char c)
@@ -279,7 +280,7 @@ bool is_name_char(char c)
     return is_name_start(c) || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#';
 }
 
-/* One identifier at p: unquoted (ASCII) or double-quoted; nullptr when there is none. */
+/* One identifier at p: unquoted or double-quoted; nullptr when there is none. */
 const char *scan_identifier(const char *p)
 {
     if (*p == '"')

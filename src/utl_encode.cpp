@@ -577,6 +577,31 @@ ZARVIK_FUNCTION(utl_encode_quoted_printable_decode)
     PG_RETURN_BYTEA_P(out_value(&o));
 }
 
+namespace {
+
+/* The arguments (buf, encode_charset, encoding) of the encoders: buf in that character set. */
+struct encode_args
+{
+    bytes converted;
+    int charset;
+    int32 encoding;
+};
+
+encode_args encode_args_of(FunctionCallInfo fcinfo, const char *func)
+{
+    text *buf = PG_GETARG_TEXT_PP(0);
+    encode_args a;
+
+    a.charset = charset_arg(fcinfo, 1, func);
+    a.encoding = encoding_arg(fcinfo, 2, func);
+    a.converted.p = reinterpret_cast<const unsigned char *>(
+        zk_convert_bytes(VARDATA_ANY(buf), VARSIZE_ANY_EXHDR(buf), GetDatabaseEncoding(),
+                         a.charset, &a.converted.len, func));
+    return a;
+}
+
+} // namespace
+
 /* text_encode(buf, encode_charset, encoding): buf converted to the charset, then encoded. */
 ZARVIK_FUNCTION(utl_encode_text_encode)
 {
@@ -584,13 +609,10 @@ ZARVIK_FUNCTION(utl_encode_text_encode)
 
     if (PG_ARGISNULL(0))
         PG_RETURN_NULL();
-    text *buf = PG_GETARG_TEXT_PP(0);
-    int to = charset_arg(fcinfo, 1, func);
-    int32 encoding = encoding_arg(fcinfo, 2, func);
-    int len;
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(
-        zk_convert_bytes(VARDATA_ANY(buf), VARSIZE_ANY_EXHDR(buf), GetDatabaseEncoding(), to, &len,
-                         func));
+    encode_args a = encode_args_of(fcinfo, func);
+    const unsigned char *p = a.converted.p;
+    int len = a.converted.len;
+    int32 encoding = a.encoding;
     out_buf o;
 
     out_init(&o, static_cast<int64>(len) * 3 / 2 + 4, func);
@@ -628,14 +650,11 @@ ZARVIK_FUNCTION(utl_encode_mimeheader_encode)
 
     if (PG_ARGISNULL(0))
         PG_RETURN_NULL();
-    text *buf = PG_GETARG_TEXT_PP(0);
-    int to = charset_arg(fcinfo, 1, func);
-    int32 encoding = encoding_arg(fcinfo, 2, func);
-    int len;
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(
-        zk_convert_bytes(VARDATA_ANY(buf), VARSIZE_ANY_EXHDR(buf), GetDatabaseEncoding(), to, &len,
-                         func));
-    const char *charset = zk_charset_mime_name(to);
+    encode_args a = encode_args_of(fcinfo, func);
+    const unsigned char *p = a.converted.p;
+    int len = a.converted.len;
+    int32 encoding = a.encoding;
+    const char *charset = zk_charset_mime_name(a.charset);
     out_buf o;
 
     out_init(&o, static_cast<int64>(len) * 3 + 32, func);

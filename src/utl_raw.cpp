@@ -204,7 +204,7 @@ int zk_charset_encoding(const char *name, const char *func)
         return enc;
     ereport(ERROR,
             (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-             errmsg("%s: unknown character set \"%s\"", func, name),
+             errmsg("%s: unknown character set \"%.64s\"", func, name),
              errdetail("Oracle's names (AL32UTF8, WE8ISO8859P1, WE8MSWIN1252, JA16EUC, ...) and "
                        "the server's encoding names are accepted."),
              errhint("UTF-16 character sets (AL16UTF16) are not available.")));
@@ -620,12 +620,24 @@ ZARVIK_FUNCTION(utl_raw_cast_to_binary_integer)
     PG_RETURN_INT32(static_cast<int32>(n));
 }
 
+namespace {
+
+/* The character set of a name given alone or in Oracle's language_territory.charset form. */
+const char *charset_part(const char *name)
+{
+    const char *dot = strrchr(name, '.');
+
+    return dot ? dot + 1 : name;
+}
+
+} // namespace
+
 /* convert(r, to_charset, from_charset): the bytes of r converted between character sets. */
 ZARVIK_FUNCTION(utl_raw_convert)
 {
     bytes a = bytes_of(PG_GETARG_DATUM(0));
-    char *to_name = text_to_cstring(PG_GETARG_TEXT_PP(1));
-    char *from_name = text_to_cstring(PG_GETARG_TEXT_PP(2));
+    const char *to_name = charset_part(text_to_cstring(PG_GETARG_TEXT_PP(1)));
+    const char *from_name = charset_part(text_to_cstring(PG_GETARG_TEXT_PP(2)));
     int to = zk_charset_encoding(to_name, "utl_raw.convert");
     int from = zk_charset_encoding(from_name, "utl_raw.convert");
     int len;

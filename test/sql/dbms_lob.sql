@@ -132,6 +132,30 @@ BEGIN
     CALL lob_build(doc);
     RAISE NOTICE 'built % characters', dbms_lob.getlength(doc);
 END $$;
+-- A CALL run by a cursor or EXECUTE hands back a record that outlives the cursor, and whose
+-- field may be assigned twice: each variable still gets a value of its own.
+CREATE FUNCTION lob_through_records() RETURNS text LANGUAGE plpgsql AS $$
+DECLARE
+    r record;
+    e record;
+    c refcursor;
+    a text;
+    b text;
+BEGIN
+    FOR r IN EXECUTE 'CALL dbms_lob.append($1, $2)' USING repeat('a', 3000), 'x' LOOP
+    END LOOP;
+    OPEN c FOR EXECUTE 'CALL dbms_lob.trim($1, $2)' USING '\x0102'::bytea, 1;
+    FETCH c INTO e;
+    CLOSE c;
+    PERFORM repeat('z', 100000);
+    EXECUTE 'CALL dbms_lob.append($1, $2)' INTO a USING 'p'::text, 'q';
+    b := r.dest_lob;
+    a := r.dest_lob;
+    b := 'gone';
+    RETURN format('%s %s %s %s %s', length(r.dest_lob), right(r.dest_lob, 2), e.lob_loc,
+                  length(a), b);
+END $$;
+SELECT lob_through_records();
 SELECT dbms_lob.lobmaxsize() AS lobmaxsize, dbms_lob.call() AS call, dbms_lob.session() AS session;
 
 -- The procedures raise: 22004 for a NULL argument (Oracle's VALUE_ERROR), 22023 for values

@@ -252,11 +252,11 @@ DROP TABLE timers;
 -- cut from the list as it is written, blanks kept.
 SELECT list, t.tablen, t.tab
 FROM (VALUES ('a'), ('a,b,c'), (' scott.emp , "My Table" , x@link'), ('"a,b".c.d@db.example'),
-             ('A$#_1,b2'), (E'\tx\n,y')) AS v(list),
+             ('A$#_1,b2'), (E'\tx\n,y'), ('ä,straße.größe,日本_1')) AS v(list),
      dbms_utility.comma_to_table(list) AS t;
 SELECT list, (zk_error(format('SELECT dbms_utility.comma_to_table(%L)', list))).*
 FROM (VALUES (''), ('a,'), (',a'), ('a,,b'), ('1a'), ('a b'), ('a.b.c.d'), ('""'), ('"open'),
-             ('a@'), ('ä'), ('a-b')) AS v(list);
+             ('a@'), ('1ä'), ('a-b')) AS v(list);
 SELECT * FROM dbms_utility.comma_to_table(NULL);
 SELECT tab, t.tablen, t.list
 FROM (VALUES (ARRAY['a', 'b', 'c']), (ARRAY['a', NULL, 'c']), (ARRAY[NULL, 'a']), ('{}'::text[]),

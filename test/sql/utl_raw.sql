@@ -59,7 +59,8 @@ SELECT to_cs, from_cs, utl_raw.convert(r, to_cs, from_cs) AS converted
 FROM (VALUES ('\x68c3a96c6c6f'::bytea, 'WE8ISO8859P1', 'AL32UTF8'), ('\x68e96c6c6f', 'utf8', 'latin1'),
              ('\x80', 'AL32UTF8', 'WE8MSWIN1252'), ('\xa4a2', 'UTF8', 'JA16EUC'),
              ('\xe38182', 'JA16SJIS', 'AL32UTF8'), ('\x41', 'US7ASCII', 'AL32UTF8'),
-             ('\x68c3a9', 'ISO-8859-1', 'UTF-8')) v(r, to_cs, from_cs);
+             ('\x68c3a9', 'ISO-8859-1', 'UTF-8'),
+             ('\xa4a2', 'AMERICAN_AMERICA.AL32UTF8', 'JAPANESE_JAPAN.JA16EUC')) v(r, to_cs, from_cs);
 
 -- Errors: Oracle's VALUE_ERROR as 22023, encoding errors as 22021 and 22P05, 54000 past 1 GB.
 SELECT stmt, e.state, e.message, e.detail
