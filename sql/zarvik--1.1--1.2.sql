@@ -652,25 +652,6 @@ RETURNS SETOF record
 AS 'MODULE_PATHNAME', 'ora_translate_sql_report' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.translate_sql_report(text) IS 'one row per Oracle construct that oracle.translate_sql finds: its character position, and what was done or why it was left';
 
--- Initial privileges are the extension's own.  A GRANT or REVOKE in an update script records the
--- object's whole ACL of that moment as its initial privileges, the grants users had made
--- included (1.0 -> 1.1 revoked EXECUTE on the UTL_FILE functions from PUBLIC); pg_dump takes
--- initial privileges for the extension's and leaves them out of a dump, so those grants were
--- lost on restore.  The extension grants only to its owner and to PUBLIC: every other entry goes.
--- Every update script ends with this statement, after its own GRANTs and REVOKEs: keep this
--- section last.
-UPDATE pg_catalog.pg_init_privs ip
-SET initprivs = ARRAY(SELECT item FROM pg_catalog.unnest(ip.initprivs) AS item
-                      WHERE (SELECT g.grantee FROM pg_catalog.aclexplode(ARRAY[item]) AS g LIMIT 1)
-                            OPERATOR(pg_catalog.=) ANY (ARRAY[0, x.extowner]::pg_catalog.oid[]))
-FROM pg_catalog.pg_extension x, pg_catalog.pg_depend d
-WHERE x.extname OPERATOR(pg_catalog.=) 'zarvik'
-  AND d.refclassid OPERATOR(pg_catalog.=) 'pg_catalog.pg_extension'::pg_catalog.regclass
-  AND d.refobjid OPERATOR(pg_catalog.=) x.oid AND d.deptype OPERATOR(pg_catalog.=) 'e'
-  AND ip.classoid OPERATOR(pg_catalog.=) d.classid AND ip.objoid OPERATOR(pg_catalog.=) d.objid
-  AND ip.privtype OPERATOR(pg_catalog.=) 'e'
-  AND EXISTS (SELECT FROM pg_catalog.aclexplode(ip.initprivs) AS g
-              WHERE g.grantee OPERATOR(pg_catalog.<>) ALL (ARRAY[0, x.extowner]::pg_catalog.oid[]));
 -- DBMS_JOB and DBMS_SCHEDULER (jobs)
 -- DBMS_JOB and DBMS_SCHEDULER: jobs stored in tables of the extension and run by the server's
 -- background workers (zarvik in shared_preload_libraries), each as the role that owns it.
@@ -1601,3 +1582,23 @@ BEGIN
             ADD FUNCTION 4 (oracle.nvarchar2, oracle.nvarchar2) pg_catalog.btvarstrequalimage(pg_catalog.oid)';
     END IF;
 END $$;
+
+-- Initial privileges are the extension's own.  A GRANT or REVOKE in an update script records the
+-- object's whole ACL of that moment as its initial privileges, the grants users had made
+-- included (1.0 -> 1.1 revoked EXECUTE on the UTL_FILE functions from PUBLIC); pg_dump takes
+-- initial privileges for the extension's and leaves them out of a dump, so those grants were
+-- lost on restore.  The extension grants only to its owner and to PUBLIC: every other entry goes.
+-- Every update script ends with this statement, after its own GRANTs and REVOKEs: keep this
+-- section last.
+UPDATE pg_catalog.pg_init_privs ip
+SET initprivs = ARRAY(SELECT item FROM pg_catalog.unnest(ip.initprivs) AS item
+                      WHERE (SELECT g.grantee FROM pg_catalog.aclexplode(ARRAY[item]) AS g LIMIT 1)
+                            OPERATOR(pg_catalog.=) ANY (ARRAY[0, x.extowner]::pg_catalog.oid[]))
+FROM pg_catalog.pg_extension x, pg_catalog.pg_depend d
+WHERE x.extname OPERATOR(pg_catalog.=) 'zarvik'
+  AND d.refclassid OPERATOR(pg_catalog.=) 'pg_catalog.pg_extension'::pg_catalog.regclass
+  AND d.refobjid OPERATOR(pg_catalog.=) x.oid AND d.deptype OPERATOR(pg_catalog.=) 'e'
+  AND ip.classoid OPERATOR(pg_catalog.=) d.classid AND ip.objoid OPERATOR(pg_catalog.=) d.objid
+  AND ip.privtype OPERATOR(pg_catalog.=) 'e'
+  AND EXISTS (SELECT FROM pg_catalog.aclexplode(ip.initprivs) AS g
+              WHERE g.grantee OPERATOR(pg_catalog.<>) ALL (ARRAY[0, x.extowner]::pg_catalog.oid[]));
