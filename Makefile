@@ -37,6 +37,8 @@ ZARVIK_DEFAULT_TEST_DIR = $(CURDIR)/test/files
 export ZARVIK_TEST_DIR ?= $(ZARVIK_DEFAULT_TEST_DIR)
 
 PG_CONFIG ?= pg_config
+# The upgrade suite dumps and restores a database with the server's own pg_dump and pg_restore.
+export ZARVIK_PG_BINDIR ?= $(shell $(PG_CONFIG) --bindir)
 PGXS := $(shell $(PG_CONFIG) --pgxs)
 
 # The JIT bitcode of C++ sources would be compiled by clang without our language flags;

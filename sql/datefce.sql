@@ -92,15 +92,15 @@ COMMENT ON FUNCTION oracle.months_between(timestamp, timestamp) IS 'months from 
 -- it (and text, varchar and varchar2 values) and behave exactly as the date forms.  Reading
 -- the text as a date follows DateStyle.
 CREATE FUNCTION oracle.add_months(day text, value int4) RETURNS date
-AS $$ SELECT oracle.add_months($1::date, $2) $$ LANGUAGE SQL STABLE STRICT PARALLEL SAFE;
+AS $$ SELECT oracle.add_months($1::pg_catalog.date, $2) $$ LANGUAGE SQL STABLE STRICT PARALLEL SAFE;
 CREATE FUNCTION oracle.last_day(value text) RETURNS date
-AS $$ SELECT oracle.last_day($1::date) $$ LANGUAGE SQL STABLE STRICT PARALLEL SAFE;
+AS $$ SELECT oracle.last_day($1::pg_catalog.date) $$ LANGUAGE SQL STABLE STRICT PARALLEL SAFE;
 CREATE FUNCTION oracle.next_day(value text, weekday text) RETURNS date
-AS $$ SELECT oracle.next_day($1::date, $2) $$ LANGUAGE SQL STABLE STRICT PARALLEL SAFE;
+AS $$ SELECT oracle.next_day($1::pg_catalog.date, $2) $$ LANGUAGE SQL STABLE STRICT PARALLEL SAFE;
 CREATE FUNCTION oracle.next_day(value text, weekday int4) RETURNS date
-AS $$ SELECT oracle.next_day($1::date, $2) $$ LANGUAGE SQL STABLE STRICT PARALLEL SAFE;
+AS $$ SELECT oracle.next_day($1::pg_catalog.date, $2) $$ LANGUAGE SQL STABLE STRICT PARALLEL SAFE;
 CREATE FUNCTION oracle.months_between(date1 text, date2 text) RETURNS numeric
-AS $$ SELECT oracle.months_between($1::date, $2::date) $$ LANGUAGE SQL STABLE STRICT PARALLEL SAFE;
+AS $$ SELECT oracle.months_between($1::pg_catalog.date, $2::pg_catalog.date) $$ LANGUAGE SQL STABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.add_months(text, int4) IS 'add_months of the text read as a date';
 COMMENT ON FUNCTION oracle.last_day(text) IS 'last_day of the text read as a date';
 COMMENT ON FUNCTION oracle.next_day(text, text) IS 'next_day of the text read as a date';

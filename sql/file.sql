@@ -14,7 +14,7 @@ COMMENT ON DOMAIN utl_file.file_type IS 'handle of a file opened by utl_file.fop
 -- absolute would be taken from the data directory: such rows are refused.
 CREATE TABLE utl_file.utl_file_dir (dir text, dirname text,
     CONSTRAINT utl_file_dir_dirname_key UNIQUE (dirname),
-    CONSTRAINT utl_file_dir_dir_absolute CHECK (dir IS NOT NULL AND substr(dir, 1, 1) = '/'));
+    CONSTRAINT utl_file_dir_dir_absolute CHECK (dir IS NOT NULL AND pg_catalog.substr(dir, 1, 1) OPERATOR(pg_catalog.=) '/'));
 COMMENT ON TABLE utl_file.utl_file_dir IS 'directories under which UTL_FILE may read and write files, one row each';
 REVOKE ALL ON utl_file.utl_file_dir FROM PUBLIC;
 GRANT SELECT ON utl_file.utl_file_dir TO PUBLIC;

@@ -100,10 +100,11 @@ COMMENT ON FUNCTION oracle.sys_guid() IS '16 random bytes';
 CREATE FUNCTION oracle.bitand(value1 numeric, value2 numeric) RETURNS numeric
 AS 'MODULE_PATHNAME', 'zarvik_bitand' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.bitand(numeric, numeric) IS 'bitwise AND of the integer parts';
+-- Not strict: a value that is not NaN is returned even when the substitute is NULL.
 CREATE FUNCTION oracle.nanvl(value float8, substitute float8) RETURNS float8
-AS 'MODULE_PATHNAME', 'zarvik_nanvl_float8' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+AS 'MODULE_PATHNAME', 'zarvik_nanvl_float8' LANGUAGE C IMMUTABLE PARALLEL SAFE;
 CREATE FUNCTION oracle.nanvl(value float4, substitute float4) RETURNS float4
-AS 'MODULE_PATHNAME', 'zarvik_nanvl_float4' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+AS 'MODULE_PATHNAME', 'zarvik_nanvl_float4' LANGUAGE C IMMUTABLE PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.nanvl(float8, float8) IS 'substitute when value is NaN, else value';
 COMMENT ON FUNCTION oracle.nanvl(float4, float4) IS 'substitute when value is NaN, else value';
 CREATE FUNCTION oracle.remainder(dividend numeric, divisor numeric) RETURNS numeric

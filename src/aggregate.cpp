@@ -1,6 +1,6 @@
 /*
- * aggregate.cpp: listagg and wm_concat, which build the server's string-aggregation state so
- * that its own functions can extend and finish it, and median over float4 and float8.
+ * aggregate.cpp: listagg and wm_concat, which join text values in a string buffer of their own,
+ * and median over float4 and float8.
  *
  * All states live in the aggregate's memory context and go with the group.
  */
@@ -38,10 +38,27 @@ void check_joined_length(StringInfo state, Size sep_len, Size value_len, const c
                  errdetail("A text value holds at most %zu bytes.", MAX_TEXT_BYTES)));
 }
 
-/* Appends value to the state (created on the first non-NULL value), after sep when given. */
-Datum string_transition(FunctionCallInfo fcinfo, const char *sep, const char *name)
+/*
+ * The state argument of a transition or final function: none yet when the datum is NULL or
+ * holds a null pointer.  Only this module's functions build these states, but a transition
+ * that returned a pointer as a non-NULL datum (as the server's string_agg_transfn does before
+ * 16 for a leading NULL value) must never be read through.
+ */
+template <typename State>
+State *state_arg(FunctionCallInfo fcinfo)
 {
-    StringInfo state = PG_ARGISNULL(0) ? nullptr : reinterpret_cast<StringInfo>(PG_GETARG_POINTER(0));
+    return PG_ARGISNULL(0) ? nullptr : reinterpret_cast<State *>(PG_GETARG_POINTER(0));
+}
+
+/*
+ * Appends value (argument 1) to the state, which is created on the first non-NULL value.
+ * Every later value is preceded by the separator: fixed_sep when given, else the delimiter
+ * argument (2) of the same row, nothing when that is NULL (Oracle's empty string).  NULL values
+ * add nothing, not even a separator.  A NULL state stays a NULL datum until a value arrives.
+ */
+Datum string_transition(FunctionCallInfo fcinfo, const char *fixed_sep, const char *name)
+{
+    StringInfo state = state_arg<StringInfoData>(fcinfo);
 
     if (PG_ARGISNULL(1))
     {
@@ -51,17 +68,27 @@ Datum string_transition(FunctionCallInfo fcinfo, const char *sep, const char *na
     }
 
     text *value = PG_GETARG_TEXT_PP(1);
+    Size value_len = VARSIZE_ANY_EXHDR(value);
 
     if (state == nullptr)
         state = makeStringAggState(fcinfo);
-    else if (sep != nullptr)
-    {
-        check_joined_length(state, strlen(sep), VARSIZE_ANY_EXHDR(value), name);
-        appendStringInfoString(state, sep);
-    }
     else
-        check_joined_length(state, 0, VARSIZE_ANY_EXHDR(value), name);
-    appendBinaryStringInfo(state, VARDATA_ANY(value), VARSIZE_ANY_EXHDR(value));
+    {
+        const char *sep = fixed_sep;
+        Size sep_len = fixed_sep == nullptr ? 0 : strlen(fixed_sep);
+
+        if (fixed_sep == nullptr && PG_NARGS() > 2 && !PG_ARGISNULL(2))
+        {
+            text *delimiter = PG_GETARG_TEXT_PP(2);
+
+            sep = VARDATA_ANY(delimiter);
+            sep_len = VARSIZE_ANY_EXHDR(delimiter);
+        }
+        check_joined_length(state, sep_len, value_len, name);
+        if (sep_len > 0)
+            appendBinaryStringInfo(state, sep, static_cast<int>(sep_len));
+    }
+    appendBinaryStringInfo(state, VARDATA_ANY(value), static_cast<int>(value_len));
     PG_RETURN_POINTER(state);
 }
 
@@ -97,7 +124,7 @@ constexpr int32 MEDIAN_INITIAL_CAPACITY = 1024;
 template <typename T>
 Datum median_transition(FunctionCallInfo fcinfo, MemoryContext aggcontext, T value, bool isnull)
 {
-    auto *state = PG_ARGISNULL(0) ? nullptr : reinterpret_cast<median_state<T> *>(PG_GETARG_POINTER(0));
+    auto *state = state_arg<median_state<T>>(fcinfo);
 
     if (isnull)
     {
@@ -400,9 +427,9 @@ T middle_of(T lo, T hi)
 template <typename T>
 bool median_final(FunctionCallInfo fcinfo, T *result)
 {
-    if (PG_ARGISNULL(0))
+    auto *state = state_arg<median_state<T>>(fcinfo);
+    if (state == nullptr)
         return false;
-    auto *state = reinterpret_cast<median_state<T> *>(PG_GETARG_POINTER(0));
     if (state->count == 0 && state->upper_count == 0)
         return false;
 
@@ -448,12 +475,7 @@ ZARVIK_FUNCTION(zarvik_listagg1_transfn)
 
 ZARVIK_FUNCTION(zarvik_listagg2_transfn)
 {
-    /* The server's transition appends the delimiter (when not NULL) before every later value. */
-    if (!PG_ARGISNULL(0) && !PG_ARGISNULL(1))
-        check_joined_length(reinterpret_cast<StringInfo>(PG_GETARG_POINTER(0)),
-                            PG_ARGISNULL(2) ? 0 : VARSIZE_ANY_EXHDR(PG_GETARG_TEXT_PP(2)),
-                            VARSIZE_ANY_EXHDR(PG_GETARG_TEXT_PP(1)), "listagg");
-    return string_agg_transfn(fcinfo);
+    return string_transition(fcinfo, nullptr, "listagg");
 }
 
 ZARVIK_FUNCTION(zarvik_wm_concat_transfn)
@@ -461,9 +483,15 @@ ZARVIK_FUNCTION(zarvik_wm_concat_transfn)
     return string_transition(fcinfo, ",", "wm_concat");
 }
 
+/* The joined text; NULL for a group without a non-NULL value.  The state is left as it is, so
+ * that a window aggregate may finish it again after more rows. */
 ZARVIK_FUNCTION(zarvik_listagg_finalfn)
 {
-    return string_agg_finalfn(fcinfo);
+    StringInfo state = state_arg<StringInfoData>(fcinfo);
+
+    if (state == nullptr)
+        PG_RETURN_NULL();
+    PG_RETURN_TEXT_P(cstring_to_text_with_len(state->data, state->len));
 }
 
 ZARVIK_FUNCTION(zarvik_median4_transfn)

@@ -27,6 +27,11 @@
 
 extern "C" {
 #include "access/xact.h"
+#include "access/xlog.h"
+#include "catalog/dependency.h"
+#include "catalog/namespace.h"
+#include "catalog/pg_extension.h"
+#include "commands/extension.h"
 #include "commands/trigger.h"
 #include "executor/spi.h"
 #include "storage/ipc.h"
@@ -121,6 +126,23 @@ void raise_null_event_name()
             (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED),
              errmsg("event name is NULL"),
              errdetail("Eventname may not be NULL.")));
+}
+
+/*
+ * A signal is kept in a table and delivered by the commit: a read-only transaction (a hot
+ * standby's included) can do neither.  Refused up front, whether or not the session's signal
+ * table exists yet, naming the alert rather than the internal table.
+ */
+void refuse_read_only_signal(text *event)
+{
+    if (!XactReadOnly)
+        return;
+    ereport(ERROR,
+            (errcode(ERRCODE_READ_ONLY_SQL_TRANSACTION),
+             errmsg("cannot signal alert \"%s\" in a read-only transaction", text_to_cstring(event)),
+             errdetail("An alert is signalled by the commit of a read-write transaction."),
+             errhint(RecoveryInProgress() ? "Signal it on the primary server."
+                                          : "Signal it in a read-write transaction.")));
 }
 
 void raise_lock_table_full()
@@ -927,9 +949,16 @@ bool wait_for_alert(double timeout, Take take)
  * so a table of the same name elsewhere on the search path can neither swallow the signals
  * nor receive them.
  */
+/*
+ * The statements below run in the caller's session under the caller's search_path: every
+ * operator, function and type is schema-qualified, so that nothing a user can create in a schema
+ * of that path (an operator public.= on name or tid, say) is ever called in their place.
+ */
 constexpr const char *FIND_SIGNAL_TABLE =
-    "SELECT 1 FROM pg_catalog.pg_class c WHERE c.relnamespace = pg_catalog.pg_my_temp_schema() "
-    "AND c.relkind = 'r' AND c.relname = 'ora_alerts'";
+    "SELECT 1 FROM pg_catalog.pg_class c "
+    "WHERE c.relnamespace OPERATOR(pg_catalog.=) pg_catalog.pg_my_temp_schema() "
+    "AND c.relkind OPERATOR(pg_catalog.=) 'r'::pg_catalog.\"char\" "
+    "AND c.relname OPERATOR(pg_catalog.=) 'ora_alerts'::pg_catalog.name";
 constexpr const char *CREATE_SIGNAL_TABLE[] = {
     "CREATE TEMP TABLE ora_alerts(event pg_catalog.text, message pg_catalog.text)",
     "REVOKE ALL ON TABLE pg_temp.ora_alerts FROM PUBLIC",
@@ -977,6 +1006,18 @@ void ensure_signal_table()
             raise_spi_execute(sql);
     if (SPI_execute(trigger, false, 0) != SPI_OK_UTILITY)
         raise_spi_execute(trigger);
+
+    /*
+     * The table (and with it its trigger, which calls the extension's trigger function) goes with
+     * the extension: DROP EXTENSION drops every session's signal table instead of being refused
+     * because of it.  A later signal after CREATE EXTENSION makes the table again.
+     */
+    ObjectAddress table = {RelationRelationId,
+                           get_relname_relid("ora_alerts", LookupCreationNamespace("pg_temp")), 0};
+    ObjectAddress extension = {ExtensionRelationId, get_extension_oid("zarvik", false), 0};
+    if (!OidIsValid(table.objectId))
+        raise_spi_execute(CREATE_SIGNAL_TABLE[0]);
+    recordDependencyOn(&table, &extension, DEPENDENCY_AUTO);
 }
 
 void raise_trigger_error(const char *message)
@@ -1090,6 +1131,7 @@ ZARVIK_FUNCTION(dbms_alert_signal)
 {
     if (PG_ARGISNULL(0))
         raise_null_event_name();
+    refuse_read_only_signal(PG_GETARG_TEXT_PP(0));
 
     if (SPI_connect() < 0)
         ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("SPI_connect failed")));
@@ -1148,7 +1190,7 @@ ZARVIK_FUNCTION(dbms_alert_defered_signal)
     {
         const char *table = quote_qualified_identifier(
             get_namespace_name(RelationGetNamespace(rel)), RelationGetRelationName(rel));
-        char *sql = psprintf("DELETE FROM %s WHERE ctid = $1", table);
+        char *sql = psprintf("DELETE FROM %s WHERE ctid OPERATOR(pg_catalog.=) $1", table);
         Oid argtypes[1] = {TIDOID};
         SPIPlanPtr fresh = SPI_prepare(sql, 1, argtypes);
         if (fresh == nullptr || SPI_keepplan(fresh) != 0)

@@ -461,18 +461,32 @@ ZARVIK_FUNCTION(zarvik_bitand)
     PG_RETURN_DATUM(numeric_of(bits));
 }
 
+/*
+ * NANVL is not strict: a value that is not NaN is returned whatever the substitute, and a NULL
+ * substitute maps NaN to NULL.  A NULL value gives NULL.
+ */
 ZARVIK_FUNCTION(zarvik_nanvl_float8)
 {
+    if (PG_ARGISNULL(0))
+        PG_RETURN_NULL();
     float8 value = PG_GETARG_FLOAT8(0);
-
-    PG_RETURN_FLOAT8(std::isnan(value) ? PG_GETARG_FLOAT8(1) : value);
+    if (!std::isnan(value))
+        PG_RETURN_FLOAT8(value);
+    if (PG_ARGISNULL(1))
+        PG_RETURN_NULL();
+    PG_RETURN_FLOAT8(PG_GETARG_FLOAT8(1));
 }
 
 ZARVIK_FUNCTION(zarvik_nanvl_float4)
 {
+    if (PG_ARGISNULL(0))
+        PG_RETURN_NULL();
     float4 value = PG_GETARG_FLOAT4(0);
-
-    PG_RETURN_FLOAT4(std::isnan(value) ? PG_GETARG_FLOAT4(1) : value);
+    if (!std::isnan(value))
+        PG_RETURN_FLOAT4(value);
+    if (PG_ARGISNULL(1))
+        PG_RETURN_NULL();
+    PG_RETURN_FLOAT4(PG_GETARG_FLOAT4(1));
 }
 
 namespace {

@@ -24,6 +24,7 @@ namespace {
  */
 struct EqualityCache
 {
+    Oid argtype; /* the argument type the function was looked up for */
     Oid fn_oid;
     FmgrInfo fn_info;
 };
@@ -49,12 +50,14 @@ EqualityCache *equality_function(FunctionCallInfo fcinfo)
 {
     FmgrInfo *flinfo = fcinfo->flinfo;
 
-    if (flinfo->fn_extra != nullptr)
-        return static_cast<EqualityCache *>(flinfo->fn_extra);
-
     Oid argtype = get_fn_expr_argtype(flinfo, 0);
     if (!OidIsValid(argtype))
         elog(ERROR, "could not determine data type of input");
+
+    /* Kept per call site, and taken again should the site ever see another type. */
+    auto *cache = static_cast<EqualityCache *>(flinfo->fn_extra);
+    if (cache != nullptr && cache->argtype == argtype)
+        return cache;
 
     Oid eq_operator = InvalidOid;
     get_sort_group_operators(argtype, false, true, false, nullptr, &eq_operator, nullptr, nullptr);
@@ -63,10 +66,13 @@ EqualityCache *equality_function(FunctionCallInfo fcinfo)
         ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
                         errmsg("unknown equal operand for datatype")));
 
-    auto *cache = static_cast<EqualityCache *>(MemoryContextAlloc(flinfo->fn_mcxt, sizeof(EqualityCache)));
+    if (cache == nullptr)
+        cache = static_cast<EqualityCache *>(MemoryContextAlloc(flinfo->fn_mcxt, sizeof(EqualityCache)));
+    cache->argtype = InvalidOid; /* not valid until the lookup below is complete */
+    flinfo->fn_extra = cache;
     cache->fn_oid = fn_oid;
     fmgr_info_cxt(fn_oid, &cache->fn_info, flinfo->fn_mcxt);
-    flinfo->fn_extra = cache;
+    cache->argtype = argtype;
     return cache;
 }
 

@@ -19,6 +19,43 @@ SELECT listagg(w, NULL ORDER BY w) FROM agg_words WHERE g = 1;
 SELECT g, o, listagg(w, '+') OVER (PARTITION BY g ORDER BY o) AS running
 FROM agg_words WHERE g IN (1, 4) ORDER BY g, o;
 DROP TABLE agg_words;
+-- A NULL value before the first non-NULL one, with and without a delimiter, plain and windowed.
+SELECT (SELECT listagg(x, ',') FROM (VALUES (NULL::text), ('a')) v(x)) AS delimited,
+       (SELECT listagg(x, NULL) FROM (VALUES (NULL::text), ('a'), ('b')) v(x)) AS null_delimiter,
+       (SELECT wm_concat(x) FROM (VALUES (NULL::text), ('a')) v(x)) AS wm,
+       (SELECT string_agg(l, '|') FROM (SELECT listagg(x, ',') OVER (ORDER BY i) AS l
+                                         FROM (VALUES (1, NULL::text), (2, 'a'), (3, 'b')) v(i, x)) w) AS windowed;
+-- Every arrangement of three rows over NULL and non-NULL values and delimiters (6^3 groups),
+-- grouped, hashed and as window aggregates with growing and moving frames, against string_agg
+-- (a NULL delimiter joins with nothing, as Oracle's empty string does).
+CREATE TABLE agg_cases AS
+WITH cell(c, v, d) AS (VALUES (0, NULL::text, NULL::text), (1, NULL, '-'), (2, 'a', NULL),
+                              (3, 'a', '-'), (4, '', '-'), (5, 'bc', ', '))
+SELECT k, pos, v, d FROM generate_series(0, 215) k CROSS JOIN generate_series(1, 3) pos
+JOIN cell ON c = (k / (6 ^ (pos - 1))::int) % 6;
+SELECT count(*) AS groups,
+       count(*) FILTER (WHERE l2 IS DISTINCT FROM s2) AS delimited_mismatches,
+       count(*) FILTER (WHERE l1 IS DISTINCT FROM s1) AS plain_mismatches,
+       count(*) FILTER (WHERE wm IS DISTINCT FROM sw) AS wm_mismatches
+FROM (SELECT k, listagg(v, d ORDER BY pos) AS l2, string_agg(v, coalesce(d, '') ORDER BY pos) AS s2,
+             listagg(v ORDER BY pos) AS l1, string_agg(v, '' ORDER BY pos) AS s1,
+             wm_concat(v ORDER BY pos) AS wm, string_agg(v, ',' ORDER BY pos) AS sw
+      FROM agg_cases GROUP BY k) g;
+SET enable_sort = off;
+SELECT count(*) FILTER (WHERE l IS DISTINCT FROM s) AS hashed_mismatches
+FROM (SELECT k, listagg(v, d) AS l, string_agg(v, coalesce(d, '')) AS s FROM agg_cases GROUP BY k) g;
+RESET enable_sort;
+SELECT count(*) AS rows,
+       count(*) FILTER (WHERE grow IS DISTINCT FROM ref_grow) AS growing_mismatches,
+       count(*) FILTER (WHERE moving IS DISTINCT FROM ref_moving) AS moving_mismatches,
+       count(*) FILTER (WHERE wm_moving IS DISTINCT FROM ref_wm_moving) AS wm_moving_mismatches
+FROM (SELECT listagg(v, d) OVER w AS grow, string_agg(v, coalesce(d, '')) OVER w AS ref_grow,
+             listagg(v, d) OVER m AS moving, string_agg(v, coalesce(d, '')) OVER m AS ref_moving,
+             wm_concat(v) OVER m AS wm_moving, string_agg(v, ',') OVER m AS ref_wm_moving
+      FROM agg_cases
+      WINDOW w AS (PARTITION BY k ORDER BY pos),
+             m AS (PARTITION BY k ORDER BY pos ROWS BETWEEN 1 PRECEDING AND CURRENT ROW)) r;
+DROP TABLE agg_cases;
 -- median against percentile_cont(0.5), in float8 and float4.
 CREATE TABLE agg_sets (name text, x float8);
 INSERT INTO agg_sets VALUES

@@ -11,6 +11,11 @@ SET statement_timeout = '60s';
 SELECT * FROM zk_error($$SELECT dbms_alert.waitone(NULL, 0)$$);
 SELECT * FROM zk_error($$SELECT dbms_alert.signal(NULL, 'm')$$);
 SELECT dbms_alert.register(NULL) IS NULL AS noop, dbms_alert.remove(NULL) IS NULL AS noop;
+-- A read-only transaction cannot signal: refused with the alert's name, here before the
+-- session's signal table exists and at the end of this file after it does.
+BEGIN READ ONLY;
+SELECT * FROM zk_error($$SELECT dbms_alert.signal('zk_read_only', 'm')$$);
+COMMIT;
 
 -- Sensitivity cannot be set, whatever the argument.
 SELECT * FROM zk_error($$SELECT dbms_alert.set_defaults(0)$$);
@@ -143,3 +148,7 @@ SELECT dbms_alert.removeall();
 -- removeall freed every event: 30 new ones fit again.
 SELECT count(dbms_alert.register('zk_event_b' || i)) FROM generate_series(1, 30) i;
 SELECT dbms_alert.removeall();
+SELECT count(*) AS signal_table FROM pg_class WHERE relname = 'ora_alerts' AND relpersistence = 't';
+BEGIN READ ONLY;
+SELECT * FROM zk_error($$SELECT dbms_alert.signal('zk_read_only', 'm')$$);
+COMMIT;

@@ -32,6 +32,9 @@ SELECT nanvl('NaN'::float8, 0) AS nan8, nanvl(1.5::float8, 0) AS num8,
        nanvl('NaN'::float4, -1) AS nan4, pg_typeof(nanvl('NaN'::float4, -1::float4)) AS type4,
        nanvl('Infinity'::float8, 0) AS inf, pg_typeof(nanvl(1, 2)) AS ints,
        nanvl(NULL::float8, 0) IS NULL AS null_value;
+-- Not strict: a NULL substitute leaves a number alone and maps NaN to NULL.
+SELECT v, nanvl(v, NULL) AS null8, nanvl(v::float4, NULL) AS null4, nanvl(v, 'NaN') AS nan_sub
+FROM (VALUES (1.5::float8), ('NaN'), ('-Infinity'), (NULL)) t(v);
 
 -- remainder: n2 - n1 * N, N the nearest integer to n2 / n1, halves to the even integer.
 SELECT n2, n1, remainder(n2, n1) AS exact, remainder(n2::float8, n1::float8) AS float

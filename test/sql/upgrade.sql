@@ -97,3 +97,75 @@ SELECT (SELECT count(*) FROM old_catalog) > 500 AS old_described,
 UNION ALL
 (SELECT 'fresh only', line FROM new_catalog EXCEPT ALL SELECT 'fresh only', line FROM old_catalog)
 ORDER BY line, side;
+
+-- Grants a user made under 1.0 survive the update and a dump: the update records only the
+-- extension's own ACL as initial privileges, so pg_dump writes the user's grants out.  The role
+-- gets a grant on every function, schema, relation and type of 1.0, the UTL_FILE functions
+-- among them (the 1.0 -> 1.1 update revokes EXECUTE on those from PUBLIC).
+SET client_min_messages = warning;
+DROP DATABASE IF EXISTS zk_upgrade_grants;
+DROP DATABASE IF EXISTS zk_upgrade_restored;
+DROP ROLE IF EXISTS zk_upgrade_app;
+RESET client_min_messages;
+CREATE ROLE zk_upgrade_app;
+CREATE DATABASE zk_upgrade_grants ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0;
+CREATE DATABASE zk_upgrade_restored ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0;
+\c zk_upgrade_grants
+CREATE EXTENSION zarvik VERSION '1.0';
+DO $$
+DECLARE
+    m record;
+BEGIN
+    FOR m IN
+        SELECT d.classid, d.objid FROM pg_depend d JOIN pg_extension e ON e.oid = d.refobjid
+        WHERE d.refclassid = 'pg_extension'::regclass AND e.extname = 'zarvik' AND d.deptype = 'e'
+    LOOP
+        IF m.classid = 'pg_proc'::regclass THEN
+            EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO zk_upgrade_app', m.objid::regprocedure);
+        ELSIF m.classid = 'pg_namespace'::regclass THEN
+            EXECUTE format('GRANT USAGE ON SCHEMA %I TO zk_upgrade_app', m.objid::regnamespace);
+        ELSIF m.classid = 'pg_class'::regclass THEN
+            EXECUTE format('GRANT SELECT ON %s TO zk_upgrade_app', m.objid::regclass);
+        ELSIF m.classid = 'pg_type'::regclass
+              AND (SELECT typtype IN ('b', 'd', 'e') FROM pg_type WHERE oid = m.objid) THEN
+            EXECUTE format('GRANT USAGE ON TYPE %s TO zk_upgrade_app', m.objid::regtype);
+        END IF;
+    END LOOP;
+END $$;
+ALTER EXTENSION zarvik UPDATE;
+CREATE FUNCTION pg_temp.zk_app_grants() RETURNS text LANGUAGE sql AS $$
+    WITH acls(object, acl) AS (
+        SELECT p.oid::regprocedure::text, p.proacl FROM pg_proc p
+        UNION ALL SELECT n.nspname::text, n.nspacl FROM pg_namespace n
+        UNION ALL SELECT c.oid::regclass::text, c.relacl FROM pg_class c
+        UNION ALL SELECT format_type(t.oid, NULL), t.typacl FROM pg_type t)
+    SELECT string_agg(object || ' ' || privilege_type, E'\n' ORDER BY object, privilege_type)
+    FROM acls, aclexplode(acl) g
+    WHERE g.grantee = 'zk_upgrade_app'::regrole $$;
+SELECT pg_temp.zk_app_grants() AS updated_grants \gset
+SELECT count(*) > 100 AS many_grants FROM regexp_split_to_table(:'updated_grants', E'\n');
+SELECT count(*) AS utl_file_grants FROM regexp_split_to_table(:'updated_grants', E'\n') g
+WHERE g LIKE 'utl_file.fopen(%) EXECUTE';
+\! b=${ZARVIK_PG_BINDIR:+$ZARVIK_PG_BINDIR/}; "${b}pg_dump" -Fc zk_upgrade_grants | "${b}pg_restore" -d zk_upgrade_restored
+\c zk_upgrade_restored
+CREATE FUNCTION pg_temp.zk_app_grants() RETURNS text LANGUAGE sql AS $$
+    WITH acls(object, acl) AS (
+        SELECT p.oid::regprocedure::text, p.proacl FROM pg_proc p
+        UNION ALL SELECT n.nspname::text, n.nspacl FROM pg_namespace n
+        UNION ALL SELECT c.oid::regclass::text, c.relacl FROM pg_class c
+        UNION ALL SELECT format_type(t.oid, NULL), t.typacl FROM pg_type t)
+    SELECT string_agg(object || ' ' || privilege_type, E'\n' ORDER BY object, privilege_type)
+    FROM acls, aclexplode(acl) g
+    WHERE g.grantee = 'zk_upgrade_app'::regrole $$;
+SELECT pg_temp.zk_app_grants() AS restored_grants \gset
+-- What the restored database lacks, and what it has beyond the updated one: nothing.
+SELECT 'lost' AS side, g FROM regexp_split_to_table(:'updated_grants', E'\n') g
+EXCEPT SELECT 'lost', g FROM regexp_split_to_table(:'restored_grants', E'\n') g
+UNION ALL
+(SELECT 'gained', g FROM regexp_split_to_table(:'restored_grants', E'\n') g
+ EXCEPT SELECT 'gained', g FROM regexp_split_to_table(:'updated_grants', E'\n') g)
+ORDER BY 2;
+\c :regression_db
+DROP DATABASE zk_upgrade_grants;
+DROP DATABASE zk_upgrade_restored;
+DROP ROLE zk_upgrade_app;
