@@ -397,6 +397,11 @@ class Generator:
         if re.search(FILE_FUNCTIONS, f.fullname) and re.search(FILE_TEXT_ARGS, name or "") \
                 and typ in ("text", "character varying", "name"):
             return self.pools.file_value(name)
+        if typ == "utl_file.file_type" and self.rng.random() < 0.6:
+            # A handle that is open: a file of the throwaway directory opened for this call.
+            return "utl_file.fopen(%s, %s, %s)" % (
+                sql_text_literal(self.pools.file_dir), self.pools.file_value("filename"),
+                self.rng.choice(["'r'", "'w'", "'a'", "'w'", "'a'"]))
         for fpat, apat, values in LIMITS:
             if re.search(fpat, f.fullname) and re.search(apat, name or "$"):
                 return self.rng.choice(values)
@@ -929,6 +934,8 @@ def main():
     errors = collections.Counter()
     failures = []
     failed_targets = set()
+    ok_targets = set()
+    allowed_internal = collections.Counter()
     differential_calls = 0
     deadline = started + args.seconds
 
@@ -948,6 +955,7 @@ def main():
                             "SELECT pg_catalog.bool_and(q.zarvik IS NOT DISTINCT FROM q.server) FROM (%s) q" % sql)
         if result[0] == "ok":
             ok += 1
+            ok_targets.add(target)
             if differential and result[1] and result[1][0][0] is False:
                 failed_targets.add(target)
                 report("differential mismatch", target, sql, "zarvik and server columns differ")
@@ -955,6 +963,8 @@ def main():
         if result[0] == "error":
             state, message = result[1], result[2]
             errors[state] += 1
+            if state == "XX000":
+                allowed_internal[message] += 1
             if state == "XX000" and not any(re.search(p, message) for p in ALLOWED_INTERNAL):
                 failed_targets.add(target)
                 report("internal error (XX000)", target, sql, message)
@@ -1005,6 +1015,12 @@ def main():
           "%d errors%s, %d failures" % (db, encoding, calls, elapsed, rounds, len(targets),
                                         differential_calls, ok, sum(errors.values()),
                                         " (" + top + ")" if top else "", len(failures)))
+    if allowed_internal:
+        print("fuzz %s: XX000 reports: %s" % (db, "; ".join("%s (%d)" % (m[:80], n) for m, n in allowed_internal.most_common())))
+    never = sorted(label_of(t) for t in targets if label_of(t) not in ok_targets)
+    if never:
+        print("fuzz %s: %d of %d targets never returned without an error: %s"
+              % (db, len(never), len(targets), ", ".join(never[:40]) + (", ..." if len(never) > 40 else "")))
     if skipped:
         print("fuzz %s: not called (deny list or argument types no statement can supply): %d functions"
               % (db, len(skipped)))
