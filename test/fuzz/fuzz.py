@@ -56,7 +56,10 @@ DENY = [
 # Functions whose arguments named here are taken from a small pool of short waits instead of
 # the general one: a call may wait at most about the statement timeout, and a long wait would
 # only time out.  (function pattern, argument-name pattern, values)
-SHORT_WAITS = ["NULL", "0", "0.01", "-1", "1"]
+SHORT_WAITS = ["0", "0.01", "-1", "1"]
+# How often such an argument is NULL or left to its default anyway (a wait of a day): the
+# statement timeout cancels it, which is the cancel path of the wait.
+LONG_WAIT_SHARE = 0.05
 LIMITS = [
     # Pipe receives and full-pipe sends wait up to their timeout.
     (r"^dbms_pipe\.(receive_message|send_message)$", r"timeout", SHORT_WAITS),
@@ -66,6 +69,18 @@ LIMITS = [
     (r"^dbms_lock\.", r"timeout|wait", SHORT_WAITS),
     # Anything else that names a timeout or wait argument.
     (r".", r"^(timeout|wait|seconds|interval)$", SHORT_WAITS),
+]
+
+# Run every 50 calls, not counted, errors ignored: state a session or the server keeps
+# between statements that would otherwise fill up and turn later calls into the same error.
+HOUSEKEEPING = [
+    # Pipes the calls created fill the pipe table (53400 for every later create or send).
+    ("dbms_pipe.remove_pipe(text)",
+     "SELECT count(*) FROM (SELECT dbms_pipe.remove_pipe(name) FROM dbms_pipe.db_pipes) s"),
+    # Handles left open fill the session's file table.
+    ("utl_file.fclose_all()", "SELECT utl_file.fclose_all()"),
+    # Registrations make every signal of the session queue a message.
+    ("dbms_alert.removeall()", "SELECT dbms_alert.removeall()"),
 ]
 
 # UTL_FILE (and any file package) touches the server's file system: its location and file name
@@ -373,6 +388,11 @@ class Generator:
         self.types = types
         self.views = views
         self.signatures = {f.signature for f in functions}
+        self.parallel_setting = None
+        self.by_schema = collections.defaultdict(list)
+        for f in functions:
+            if f.callable() and f.kind == "f" and not f.retset:
+                self.by_schema[f.schema].append(f)
 
     # Polymorphic arguments: one concrete type for the anyelement family, one for anycompatible.
     def concrete_types(self, f):
@@ -400,12 +420,18 @@ class Generator:
         if typ == "utl_file.file_type" and self.rng.random() < 0.6:
             # A handle that is open: a file of the throwaway directory opened for this call.
             return "utl_file.fopen(%s, %s, %s)" % (
-                sql_text_literal(self.pools.file_dir), self.pools.file_value("filename"),
+                sql_text_literal(self.pools.file_dir),
+                self.rng.choice(["'f1.txt'", "'f2.txt'", "'f3.txt'", "'日本.txt'", self.pools.file_value("filename")]),
                 self.rng.choice(["'r'", "'w'", "'a'", "'w'", "'a'"]))
         for fpat, apat, values in LIMITS:
             if re.search(fpat, f.fullname) and re.search(apat, name or "$"):
                 return self.rng.choice(values)
         return self.pools.value(typ, boundary=boundary, nonnull=nonnull)
+
+    def limited(self, f, i):
+        """Whether argument i of f is a wait limited to short values."""
+        name = f.argnames[i] if i < len(f.argnames) else ""
+        return any(re.search(fp, f.fullname) and re.search(ap, name or "$") for fp, ap, _ in LIMITS)
 
     def call(self, f, args, types):
         typed = [cast(a, t) for a, t in zip(args, types)]
@@ -420,13 +446,27 @@ class Generator:
         rng = self.rng
         types = self.concrete_types(f)
         n = len(types)
-        mode = rng.choice(["nulls", "boundary", "random", "random", "fewer"])
+        mode = rng.choice(["nulls", "boundary", "random", "random", "fewer", "rows", "parallel"])
         out = []
         if n == 0:
             return [self.call(f, [], [])]
+        if mode == "rows" and f.kind == "f":
+            # One call site over rows of different values: what a call caches in fn_extra for
+            # one row meets the next.
+            rows = ["(%s)" % ", ".join(cast(self.arg_value(f, i, t), t) for i, t in enumerate(types))
+                    for _ in range(rng.randint(2, 6))]
+            cols = ["a%d" % i for i in range(n)]
+            return ["SELECT %s FROM (VALUES %s) v(%s)" % (
+                hashed("%s(%s)" % (f.qualified, ", ".join(cols))), ", ".join(rows), ", ".join(cols))]
+        if mode == "parallel" and f.kind == "f" and self.parallel_setting:
+            # Run in a parallel worker: a function marked parallel safe must be so.
+            args = [self.arg_value(f, i, t) for i, t in enumerate(types)]
+            return ["SET LOCAL %s = on; %s" % (self.parallel_setting, self.call(f, args, types))]
         if mode == "nulls":
             base = [self.arg_value(f, i, t, nonnull=True) for i, t in enumerate(types)]
             for i in range(n):
+                if self.limited(f, i) and rng.random() > LONG_WAIT_SHARE:
+                    continue
                 args = list(base)
                 args[i] = "NULL"
                 out.append(self.call(f, args, types))
@@ -434,7 +474,9 @@ class Generator:
             i, j = (rng.sample(range(n), 2) if n > 1 else (0, 0))
             args = [self.arg_value(f, k, t, boundary=(k in (i, j))) for k, t in enumerate(types)]
             out.append(self.call(f, args, types))
-        elif mode == "fewer" and f.ndefaults > 0:
+        elif mode == "fewer" and f.ndefaults > 0 and (
+                not any(self.limited(f, i) for i in range(n - f.ndefaults, n))
+                or rng.random() < LONG_WAIT_SHARE):
             k = n - rng.randint(1, f.ndefaults)
             args = [self.arg_value(f, i, t) for i, t in enumerate(types[:k])]
             out.append(self.call(f, args, types[:k]))
@@ -442,6 +484,21 @@ class Generator:
             args = [self.arg_value(f, i, t) for i, t in enumerate(types)]
             out.append(self.call(f, args, types))
         return out
+
+    def sequence_statements(self, f):
+        """f and two to four other functions of its schema in one target list, called in
+        order: the state one leaves (a packed message, an open file, a registration, a buffer)
+        meets the next."""
+        rng = self.rng
+        same = self.by_schema.get(f.schema, [f])
+        chosen = [f] + [rng.choice(same) for _ in range(rng.randint(2, 4))]
+        rng.shuffle(chosen)
+        parts = []
+        for g in chosen:
+            types = self.concrete_types(g)
+            args = [cast(self.arg_value(g, i, t), t) for i, t in enumerate(types)]
+            parts.append(hashed("%s(%s)" % (g.qualified, ", ".join(args))))
+        return ["SELECT " + ", ".join(parts)]
 
     # Row sets for aggregates: (VALUES ...) v(i, g, x1, ...) with NULLs placed by pattern.
     def rowset(self, f, types, pattern=None):
@@ -499,7 +556,7 @@ class Generator:
             call = "%s(%s)" % (f.qualified, args)
             forms = ["plain", "order", "order_desc", "distinct", "grouped", "hashed", "window_grow",
                      "window_move", "window_shrink", "window_partition", "window_all",
-                     "window_range", "filter"]
+                     "window_range", "filter", "parallel"]
         form = rng.choice(forms)
         order_call = lambda spec: "%s(%s ORDER BY %s)" % (f.qualified, args, spec)
         if form == "plain":
@@ -515,6 +572,9 @@ class Generator:
         if form == "grouped":
             return ["SET LOCAL enable_hashagg = off; SELECT g, %s FROM %s GROUP BY g ORDER BY g"
                     % (hashed(call), src)]
+        if form == "parallel" and self.parallel_setting:
+            return ["SET LOCAL %s = on; SET LOCAL parallel_setup_cost = 0; SET LOCAL parallel_tuple_cost = 0; "
+                    "SELECT %s FROM %s" % (self.parallel_setting, hashed(call), src)]
         if form == "hashed":
             return ["SET LOCAL enable_sort = off; SELECT g, %s FROM %s GROUP BY g" % (hashed(call), src)]
         frames = {
@@ -772,6 +832,10 @@ class Differentials:
 CRASH_LINE = re.compile(r"(server process|background worker \"[^\"]*\") \(PID (\d+)\) "
                         r"(was terminated by (signal|exception)[^\n]*|exited with exit code [^0][^\n]*)")
 TRAP_LINE = re.compile(r"TRAP: .*")
+# Warnings of the server's own checks that mean a fault in the code that ran: memory written
+# past a chunk (assert-enabled builds check every chunk) and resources not released.
+WARNING_LINE = re.compile(r"WARNING:  .*(problem in alloc set|detected write past chunk end|"
+                          r"leak|was not closed|not released|sentinel)")
 SANITIZER_LINE = re.compile(r"(ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer)[^\n]*")
 
 
@@ -792,6 +856,13 @@ class ServerLog:
                 return fh.read().decode("utf-8", "replace")
         except OSError:
             return ""
+
+    def warnings_of(self, pid, offset):
+        """Lines of backend pid after offset that report a memory or resource fault."""
+        if self.size() == offset:
+            return []
+        tag = "[%d] " % pid
+        return [l for l in self.since(offset).splitlines() if tag in l and WARNING_LINE.search(l)]
 
     def death_of(self, pid, offset, wait=5.0):
         """The log lines saying backend pid died after offset, or None when another process
@@ -849,6 +920,9 @@ class Runner:
                 cur.execute(sql)
                 rows = cur.fetchall() if cur.description else []
             del self.conn.notices[:]
+            warnings = self.log.warnings_of(pid, offset)
+            if warnings:
+                return ("warning", "\n".join(warnings[:8]))
             return ("ok", rows)
         except psycopg2.DatabaseError as e:
             if self.conn.closed or e.pgcode in ("57P01", "57P02", "57P03") or e.pgcode is None:
@@ -888,6 +962,7 @@ def main():
     ap.add_argument("--file-dir", required=True)
     ap.add_argument("--statement-timeout", type=int, default=3)
     ap.add_argument("--only", default="", help="regular expression on signatures to call")
+    ap.add_argument("--trace", action="store_true", help="print every statement and its outcome")
     args = ap.parse_args()
 
     db = args.dbname
@@ -919,6 +994,9 @@ def main():
     pools.text = [t for t in TEXT_FIXED if runner.run("SELECT length(%s)" % t)[0] == "ok"]
 
     gen = Generator(rng, pools, functions, operators, casts, types, views)
+    with runner.conn.cursor() as cur:
+        cur.execute("SELECT pg_catalog.current_setting('server_version_num')::int")
+        gen.parallel_setting = "debug_parallel_query" if cur.fetchone()[0] >= 160000 else "force_parallel_mode"
     diff = Differentials(rng, pools, gen.signatures | {t[0] for t in types})
 
     targets = [("function", f) for f in functions if f.callable() and f.kind != "a"] + \
@@ -953,6 +1031,8 @@ def main():
         calls += 1
         result = runner.run(sql if not differential else
                             "SELECT pg_catalog.bool_and(q.zarvik IS NOT DISTINCT FROM q.server) FROM (%s) q" % sql)
+        if args.trace:
+            print("TRACE %s: %s -> %s" % (target, sql[:300], " ".join(str(x) for x in result[1:])[:200]))
         if result[0] == "ok":
             ok += 1
             ok_targets.add(target)
@@ -969,6 +1049,10 @@ def main():
                 failed_targets.add(target)
                 report("internal error (XX000)", target, sql, message)
             return
+        if result[0] == "warning":
+            failed_targets.add(target)
+            report("server warning", target, sql, result[1])
+            return
         if result[0] == "lost":
             errors["connection lost (another backend crashed)"] += 1
             return
@@ -978,6 +1062,7 @@ def main():
                % ("yes" if again[0] == "crash" else "no (%s)" % again[0]))
 
     rounds = 0
+    last_housekeeping = 0
     while time.time() < deadline:
         rounds += 1
         order = list(targets)
@@ -990,6 +1075,8 @@ def main():
                 continue
             if kind == "function":
                 stmts = gen.function_statements(obj)
+                if obj.kind == "f" and not obj.retset and rng.random() < 0.3:
+                    stmts += gen.sequence_statements(obj)
             elif kind == "aggregate":
                 stmts = gen.aggregate_statements(obj)
             elif kind == "operator":
@@ -1002,6 +1089,11 @@ def main():
                 stmts = gen.view_statements(obj)
             for sql in stmts:
                 execute(label, sql)
+            if calls - last_housekeeping >= 50:
+                last_housekeeping = calls
+                for signature, sql in HOUSEKEEPING:
+                    if signature in gen.signatures:
+                        runner.run(sql)
             # A differential check after every few calls.
             if diff.checks and rng.random() < 0.15:
                 name, sql = diff.next()
