@@ -100,6 +100,14 @@ ALLOWED_INTERNAL = [
     r"called in non-aggregate context$",
 ]
 
+# XX000 reports of the server's own machinery, whatever function is called (the server's own
+# functions raise them the same way).  One comment each.
+SERVER_INTERNAL = [
+    # A parallel worker gets the values of the query's subqueries through shared memory, at
+    # most 1 GB in all: a statement with several 200 MB arrays under debug_parallel_query.
+    r"^invalid DSA memory alloc request size \d+$",
+]
+
 # ---------------------------------------------------------------------------------------------
 # Value pools: SQL expressions per type.  Each is cast to its type where it is used.
 # ---------------------------------------------------------------------------------------------
@@ -1045,7 +1053,8 @@ def main():
             errors[state] += 1
             if state == "XX000":
                 allowed_internal[message] += 1
-            if state == "XX000" and not any(re.search(p, message) for p in ALLOWED_INTERNAL):
+            if state == "XX000" and not any(re.search(p, message)
+                                            for p in ALLOWED_INTERNAL + SERVER_INTERNAL):
                 failed_targets.add(target)
                 report("internal error (XX000)", target, sql, message)
             return
@@ -1054,7 +1063,7 @@ def main():
             report("server warning", target, sql, result[1])
             return
         if result[0] == "lost":
-            errors["connection lost (another backend crashed)"] += 1
+            errors["connection lost (another backend crashed, or a FATAL)"] += 1
             return
         failed_targets.add(target)
         again = runner.run(sql)
