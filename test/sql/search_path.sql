@@ -1,8 +1,8 @@
 -- The extension's own SQL never resolves a name through the caller's search_path.  A role that
 -- may create in public shadows the server's operators, functions and types there; a superuser
--- then calls every SQL-language function of the extension and signals an alert under the path
--- the README recommends ("$user", public, oracle, pg_catalog).  The attacker's objects count
--- their calls in a sequence, which no rollback undoes.
+-- then calls every SQL-language function of the extension, signals an alert and opens a file
+-- under the path the README recommends ("$user", public, oracle, pg_catalog).  The attacker's
+-- objects count their calls in a sequence, which no rollback undoes.
 SET client_min_messages = warning;
 DO $$ BEGIN
     IF EXISTS (SELECT FROM pg_roles WHERE rolname = 'zk_path_attacker') THEN
@@ -98,6 +98,8 @@ CROSS JOIN (VALUES (1), (2)) v(variant)
 WHERE p.prolang = (SELECT oid FROM pg_language WHERE lanname = 'sql');
 CREATE TEMP TABLE zk_done (fn text);
 GRANT ALL ON zk_calls, zk_done TO PUBLIC;
+\set dir `printf %s "$ZARVIK_TEST_DIR"`
+INSERT INTO utl_file.utl_file_dir VALUES (:'dir', 'ZK_PATH_DIR');
 
 SET search_path = "$user", public, oracle, pg_catalog;
 -- The trap is armed: a query of our own with an unqualified operator runs the attacker's.
@@ -125,12 +127,16 @@ SELECT dbms_alert.signal('zk_path', 'first');
 SELECT dbms_alert.signal('zk_path', 'second');
 SELECT message, status FROM dbms_alert.waitone('zk_path', 0);
 SELECT dbms_alert.remove('zk_path');
+-- UTL_FILE reads its table of directories with a statement of its own.
+SELECT utl_file.fclose(utl_file.fopen('ZK_PATH_DIR', 'zk_search_path.txt', 'w')) IS NULL AS closed;
 
 SET search_path = pg_catalog;
 SELECT last_value - :calls_before AS attacker_calls FROM public.zk_trap_calls;
 -- Every SQL-language function ran without an error in one of its two calls.
 SELECT DISTINCT fn AS never_ran FROM pg_temp.zk_calls WHERE fn NOT IN (SELECT fn FROM pg_temp.zk_done);
 SELECT rolsuper FROM pg_roles WHERE rolname = 'zk_path_attacker';
+SELECT utl_file.fremove('ZK_PATH_DIR', 'zk_search_path.txt');
+DELETE FROM utl_file.utl_file_dir WHERE dirname = 'ZK_PATH_DIR';
 
 DROP OWNED BY zk_path_attacker;
 DROP ROLE zk_path_attacker;

@@ -127,11 +127,15 @@ BEGIN
         ELSIF m.classid = 'pg_class'::regclass THEN
             EXECUTE format('GRANT SELECT ON %s TO zk_upgrade_app', m.objid::regclass);
         ELSIF m.classid = 'pg_type'::regclass
-              AND (SELECT typtype IN ('b', 'd', 'e') FROM pg_type WHERE oid = m.objid) THEN
+              AND (SELECT typtype IN ('b', 'd', 'e') FROM pg_type WHERE oid = m.objid)
+              AND NOT EXISTS (SELECT FROM pg_type a WHERE a.typarray = m.objid) THEN
             EXECUTE format('GRANT USAGE ON TYPE %s TO zk_upgrade_app', m.objid::regtype);
         END IF;
     END LOOP;
 END $$;
+-- In two steps, as a database updated to 1.1 earlier goes: 1.1 took the grants on the UTL_FILE
+-- functions for initial privileges, and the next update gives them back to the user.
+ALTER EXTENSION zarvik UPDATE TO '1.1';
 ALTER EXTENSION zarvik UPDATE;
 CREATE FUNCTION pg_temp.zk_app_grants() RETURNS text LANGUAGE sql AS $$
     WITH acls(object, acl) AS (
