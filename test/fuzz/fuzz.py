@@ -336,7 +336,7 @@ SELECT pg_catalog.format_type(t.oid, NULL), t.typmodin <> 0,
   JOIN pg_catalog.pg_type t ON t.oid = d.objid
  WHERE d.classid = 'pg_catalog.pg_type'::pg_catalog.regclass AND d.deptype = 'e'
    AND d.refobjid = (SELECT oid FROM pg_catalog.pg_extension WHERE extname = %s)
-   AND t.typtype IN ('b', 'd')
+   AND t.typtype IN ('b', 'd') AND t.typcategory <> 'A'
  ORDER BY 1
 """
 
@@ -1052,7 +1052,8 @@ def main():
             state, message = result[1], result[2]
             errors[state] += 1
             if state == "XX000":
-                allowed_internal[message] += 1
+                allowed_internal[next((p for p in ALLOWED_INTERNAL + SERVER_INTERNAL
+                                       if re.search(p, message)), message)] += 1
             if state == "XX000" and not any(re.search(p, message)
                                             for p in ALLOWED_INTERNAL + SERVER_INTERNAL):
                 failed_targets.add(target)
