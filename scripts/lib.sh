@@ -3,6 +3,8 @@
 #
 #   PG_CONFIG   the server to build against and run (default: Debian's PostgreSQL 15)
 #   PGBIN       that server's bindir (set by zk_find_server)
+#   ZK_SANITIZE 1: build the module with AddressSanitizer and UndefinedBehaviorSanitizer and run
+#               every server started here with the sanitizer runtime preloaded (zk_sanitize)
 
 ZK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ZK_PACKAGES="postgresql-15 postgresql-server-dev-15 libkrb5-dev flex bison make g++"
@@ -56,17 +58,23 @@ zk_build_install() {
     local jobs stamp werror make_args=()
     jobs=$(nproc 2>/dev/null || echo 2)
     werror=${ZK_WERROR:-$([ "$(zk_server_major)" = 15 ] && echo 1 || echo 0)}
-    stamp="$PG_CONFIG $("$PG_CONFIG" --version) werror=$werror"
+    stamp="$PG_CONFIG $("$PG_CONFIG" --version) werror=$werror sanitize=${ZK_SANITIZE:-0}"
+    zk_sanitize
     if [ "$(cat "$ZK_ROOT/.built-for" 2>/dev/null)" != "$stamp" ]; then
         make -C "$ZK_ROOT" -s clean PG_CONFIG="$PG_CONFIG" >/dev/null 2>&1
         echo "$stamp" >"$ZK_ROOT/.built-for"
     fi
     [ "$werror" = 1 ] && make_args+=("$(zk_werror_cxx)")
-    make -C "$ZK_ROOT" -s -j"$jobs" PG_CONFIG="$PG_CONFIG" "${make_args[@]}" >/dev/null ||
-        zk_die "build failed"
-    # The library is not linked with the C++ runtime: nothing may need it.
+    make -C "$ZK_ROOT" -s -j"$jobs" PG_CONFIG="$PG_CONFIG" "${make_args[@]}" "${ZK_SANITIZE_MAKE[@]}" \
+        >/dev/null || zk_die "build failed"
+    # The library is not linked with the C++ runtime: nothing may need it, neither a symbol nor
+    # a library of its own.  A sanitizer build needs the sanitizer runtimes (__asan_*, __ubsan_*
+    # symbols; libasan and libubsan, which bring the C++ runtime for their own use) and no more.
     if nm -D --undefined-only "$ZK_ROOT/zarvik.so" | grep -v '@GLIBC' | grep -E ' (_Znw|_Zna|_ZdlPv|_ZSt|_ZNSt|__cxa_|__gxx_)'; then
         zk_die "zarvik.so needs the C++ runtime (symbols above)"
+    fi
+    if readelf -d "$ZK_ROOT/zarvik.so" | grep -E 'NEEDED.*\[lib(stdc\+\+|c\+\+|supc\+\+)'; then
+        zk_die "zarvik.so is linked with the C++ runtime (libraries above)"
     fi
     if [ -w "$("$PG_CONFIG" --pkglibdir)" ] && [ -w "$("$PG_CONFIG" --sharedir)/extension" ]; then
         make -C "$ZK_ROOT" -s install PG_CONFIG="$PG_CONFIG" >/dev/null || zk_die "install failed"
@@ -104,11 +112,21 @@ zk_cluster_start() {
         local kv
         for kv in "$@"; do echo "$kv"; done
     } | zk_as_server_user tee -a "$dir/data/postgresql.conf" >/dev/null
-    zk_as_server_user "$PGBIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 start >/dev/null \
+    zk_sanitize
+    zk_as_server_user env "${ZK_SERVER_ENV[@]}" "$PGBIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" \
+        -w -t 120 start >/dev/null \
         || { cat "$dir/server.log" >&2; zk_die "server did not start"; }
     export PGHOST=$dir PGUSER=postgres PGDATABASE=postgres
     PGPORT=$(sed -n "s/^port = //p" "$dir/data/postgresql.conf" | tail -n 1)
     export PGPORT
+}
+
+# zk_cluster_crashes DIR: prints what the cluster's server log says about a crashed process (an
+# assertion failure, a backend or worker terminated by a signal or an exception, a sanitizer
+# report) and returns 0 when there is any.
+zk_cluster_crashes() {
+    grep -E -B 2 -A 12 'TRAP:|was terminated by (signal|exception)|ERROR: (Address|Leak)Sanitizer|runtime error:' \
+        "$1/server.log" 2>/dev/null | head -n 80 | grep . >&2
 }
 
 zk_cluster_stop() {
@@ -141,4 +159,34 @@ zk_private_server() {
         ln -s "$src_locale" "$dest$src_locale"
     fi
     echo "$dest$src_lib/bin/pg_config"
+}
+
+# zk_sanitize: with ZK_SANITIZE=1, the make arguments of a sanitizer build (ZK_SANITIZE_MAKE) and
+# the environment of the servers started here (ZK_SERVER_ENV): the AddressSanitizer runtime
+# preloaded (it must come before every other library; the module is built against it),
+# sanitizer reports fatal, so that a report is a crashed backend the suites and the fuzz
+# harness fail on, and the suppressions in test/sanitizer.  Both stay empty otherwise.
+ZK_SANITIZE_MAKE=()
+ZK_SERVER_ENV=()
+zk_sanitize() {
+    ZK_SANITIZE_MAKE=(); ZK_SERVER_ENV=()
+    [ "${ZK_SANITIZE:-0}" = 1 ] || return 0
+    local cxx flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
+    local asan supp=$ZK_ROOT/test/sanitizer
+    cxx=$(sed -n 's/^CXX = //p' "$(dirname "$("$PG_CONFIG" --pgxs)")/../Makefile.global")
+    asan=$(readlink -f "$(${cxx:-g++} -print-file-name=libasan.so)")
+    [ -f "$asan" ] || zk_die "no AddressSanitizer runtime for ${cxx:-g++} (package libasan8 or newer)"
+    ZK_SANITIZE_MAKE=("PG_CXXFLAGS=$flags" "PG_LDFLAGS=$flags")
+    # detect_leaks=0: the server frees memory by whole contexts and at process exit, which
+    # LeakSanitizer would report as leaks of every backend.  allocator_may_return_null=1: an
+    # allocation the machine cannot satisfy is the server's "out of memory" error, as without
+    # the sanitizer, not an abort.
+    ZK_SERVER_ENV=("LD_PRELOAD=$asan"
+        "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=1:disable_coredump=1:suppressions=$supp/asan.supp"
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:abort_on_error=1:suppressions=$supp/ubsan.supp")
+    # Some builds of the server cannot start with the runtime preloaded: Debian's packages link
+    # GnuTLS (through LDAP), whose p11-kit deadlocks on a libc locale lock under it.
+    if ! timeout 30 env "${ZK_SERVER_ENV[@]}" "$("$PG_CONFIG" --bindir)/postgres" -V >/dev/null 2>&1; then
+        zk_die "$PG_CONFIG: this server does not run with the sanitizer runtime preloaded (Debian's packaged builds hang in p11-kit); use a build of ../shared/tools/pg-build.sh"
+    fi
 }
