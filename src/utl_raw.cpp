@@ -30,6 +30,9 @@ struct bytes
     int len;
 };
 
+/* A NULL argument read as no bytes: p points at an empty string, never null, for memcpy's sake. */
+const bytes NO_BYTES{reinterpret_cast<const unsigned char *>(""), 0};
+
 bytes bytes_of(Datum d)
 {
     bytea *b = DatumGetByteaPP(d);
@@ -378,8 +381,8 @@ ZARVIK_FUNCTION(utl_raw_substr)
  */
 ZARVIK_FUNCTION(utl_raw_compare)
 {
-    bytes a = PG_ARGISNULL(0) ? bytes{nullptr, 0} : bytes_of(PG_GETARG_DATUM(0));
-    bytes b = PG_ARGISNULL(1) ? bytes{nullptr, 0} : bytes_of(PG_GETARG_DATUM(1));
+    bytes a = PG_ARGISNULL(0) ? NO_BYTES : bytes_of(PG_GETARG_DATUM(0));
+    bytes b = PG_ARGISNULL(1) ? NO_BYTES : bytes_of(PG_GETARG_DATUM(1));
     unsigned char pad = 0;
 
     if (PG_NARGS() > 2 && !PG_ARGISNULL(2))
@@ -538,7 +541,7 @@ ZARVIK_FUNCTION(utl_raw_translate)
 ZARVIK_FUNCTION(utl_raw_overlay)
 {
     bytes ov = required(fcinfo, 0, "overlay", "overlay_str");
-    bytes target = PG_ARGISNULL(1) ? bytes{nullptr, 0} : bytes_of(PG_GETARG_DATUM(1));
+    bytes target = PG_ARGISNULL(1) ? NO_BYTES : bytes_of(PG_GETARG_DATUM(1));
     int64 pos = PG_ARGISNULL(2) ? 1 : PG_GETARG_INT32(2);
     int64 len = PG_ARGISNULL(3) ? ov.len : PG_GETARG_INT32(3);
     unsigned char pad = 0;
