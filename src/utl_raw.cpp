@@ -583,6 +583,8 @@ ZARVIK_FUNCTION(utl_raw_overlay)
 
 ZARVIK_FUNCTION(utl_raw_cast_from_binary_integer)
 {
+    if (PG_ARGISNULL(0))
+        PG_RETURN_NULL();
     uint32 n = static_cast<uint32>(PG_GETARG_INT32(0));
     int32 e = endianess_arg(fcinfo, 1, "cast_from_binary_integer");
     bytea *r = new_bytea(4, "utl_raw.cast_from_binary_integer");
@@ -603,6 +605,8 @@ ZARVIK_FUNCTION(utl_raw_cast_from_binary_integer)
  */
 ZARVIK_FUNCTION(utl_raw_cast_to_binary_integer)
 {
+    if (PG_ARGISNULL(0))
+        PG_RETURN_NULL();
     bytes a = bytes_of(PG_GETARG_DATUM(0));
     int32 e = endianess_arg(fcinfo, 1, "cast_to_binary_integer");
 

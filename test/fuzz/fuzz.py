@@ -381,9 +381,57 @@ class Function:
 # Statements
 # ---------------------------------------------------------------------------------------------
 
+HASH_OPEN = "pg_catalog.md5(CAST("
+HASH_CLOSE = " AS pg_catalog.text))"
+
+
 def hashed(expr):
     """The result as an md5: the output function runs, and only ASCII comes back."""
-    return "pg_catalog.md5(CAST(%s AS pg_catalog.text))" % expr
+    return HASH_OPEN + expr + HASH_CLOSE
+
+
+def unhashed(sql):
+    """The statement with each hashed() result measured instead of written as text.
+
+    A valid result of more than about 512 MB (a bytea of 700 MB) has no text form: the server's
+    output function fails with "invalid memory alloc request size".  Running the statement again
+    with pg_column_size instead of the text tells that limit of the server apart from a faulty
+    allocation in the module."""
+    out, i = [], 0
+    while True:
+        start = sql.find(HASH_OPEN, i)
+        if start < 0:
+            out.append(sql[i:])
+            return "".join(out)
+        out.append(sql[i:start])
+        # The expression ends where the parentheses opened by HASH_OPEN close; quoted text (with
+        # '' and, after E, backslash escapes) is skipped.
+        j, depth = start + len(HASH_OPEN), 2
+        while j < len(sql) and depth > 0:
+            c = sql[j]
+            if c == "'":
+                escape = j > 0 and sql[j - 1] in "Ee"
+                j += 1
+                while j < len(sql):
+                    if escape and sql[j] == "\\":
+                        j += 2
+                        continue
+                    if sql[j] == "'":
+                        if j + 1 < len(sql) and sql[j + 1] == "'":
+                            j += 2
+                            continue
+                        break
+                    j += 1
+            elif c == "(":
+                depth += 1
+            elif c == ")":
+                depth -= 1
+            j += 1
+        inner = sql[start + len(HASH_OPEN):j]
+        if not inner.endswith(HASH_CLOSE):
+            return None
+        out.append("pg_catalog.pg_column_size(%s)" % inner[:-len(HASH_CLOSE)])
+        i = j
 
 
 class Generator:
@@ -1054,6 +1102,12 @@ def main():
             if state == "XX000":
                 allowed_internal[next((p for p in ALLOWED_INTERNAL + SERVER_INTERNAL
                                        if re.search(p, message)), message)] += 1
+            if state == "XX000" and re.search(r"^invalid memory alloc request size \d+$", message):
+                measured = unhashed(sql)
+                if measured and runner.run(measured)[0] == "ok":
+                    # A result too large for its text form: the server's limit, not a fault.
+                    allowed_internal["result too large for its text form"] += 1
+                    return
             if state == "XX000" and not any(re.search(p, message)
                                             for p in ALLOWED_INTERNAL + SERVER_INTERNAL):
                 failed_targets.add(target)

@@ -53,6 +53,10 @@ FROM unnest(ARRAY[0, 1, 258, -1, 2147483647, -2147483648]) n;
 SELECT utl_raw.cast_to_binary_integer('\x0102') AS short_big, utl_raw.cast_to_binary_integer('\x0102', 2) AS short_little,
        utl_raw.cast_to_binary_integer('\x') AS empty, utl_raw.big_endian(), utl_raw.little_endian(),
        utl_raw.machine_endian();
+-- NULL in, NULL out (a NULL RAW once crashed the server).
+SELECT utl_raw.cast_to_binary_integer(NULL) IS NULL AS to_null,
+       utl_raw.cast_to_binary_integer(NULL, 2) IS NULL AS to_null_little,
+       utl_raw.cast_from_binary_integer(NULL) IS NULL AS from_null;
 
 -- convert: Oracle's and the server's character set names; bad bytes raise.
 SELECT to_cs, from_cs, utl_raw.convert(r, to_cs, from_cs) AS converted
