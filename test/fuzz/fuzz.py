@@ -46,8 +46,9 @@ import psycopg2.extensions
 # Functions never called (regular expressions on "schema.name").
 DENY = [
     # Jobs run later by a background worker, outside this session: a fuzzed job would run
-    # (and fail, or wait) after the statement that made it, where no report can name it.
-    r"^dbms_job\.", r"^dbms_scheduler\.",
+    # (and fail, or wait) after the statement that made it, where no report can name it.  The
+    # calendar evaluator only computes, and is fuzzed.
+    r"^dbms_job\.", r"^dbms_scheduler\.(?!evaluate_calendar_string$)",
     # Sleeps only wait; there is nothing in them to fuzz beyond their argument check, which the
     # limits below cover for the functions that take a timeout.
     r"(^|\.)sleep$", r"(^|\.)pg_sleep",
