@@ -1105,10 +1105,18 @@ def main():
                                        if re.search(p, message)), message)] += 1
             if state == "XX000" and re.search(r"^invalid memory alloc request size \d+$", message):
                 measured = unhashed(sql)
-                if measured and runner.run(measured)[0] == "ok":
-                    # A result too large for its text form: the server's limit, not a fault.
+                # Building the value again may take longer than a call may (hundreds of MB under
+                # the sanitizers): the measuring statement gets a minute.
+                again = runner.run("SET LOCAL statement_timeout = '60s'; " + measured) \
+                    if measured else None
+                if again and (again[0] == "ok" or (again[0] == "error" and again[1] != "XX000")):
+                    # A result too large for its text form: the server's limit, not a fault.  (An
+                    # ordinary error of a later part of the statement also shows that the
+                    # measured statement got past the point where the text form failed.)
                     allowed_internal["result too large for its text form"] += 1
                     return
+                if again:
+                    message += " (measured instead: %s)" % " ".join(str(x) for x in again[:3])
             if state == "XX000" and not any(re.search(p, message)
                                             for p in ALLOWED_INTERNAL + SERVER_INTERNAL):
                 failed_targets.add(target)
