@@ -348,13 +348,14 @@ bool has_word_in(const tx &t, int a, int e, const char *w)
 
 /* ---- niladic functions, sequences, literals and other single constructs ---- */
 
-struct niladic
+/* An Oracle name and what it becomes in PostgreSQL. */
+struct name_map
 {
     const char *oracle;
     const char *postgres;
 };
 
-constexpr niladic NILADICS[] = {
+constexpr name_map NILADICS[] = {
     /* Oracle's DATE: day arithmetic, TRUNC and the DATE columns' type */
     {"sysdate", "oracle.sysdate()::oracle.oradate"},
     {"systimestamp", "oracle.systimestamp()"},
@@ -373,7 +374,7 @@ bool is_bare_value_word(const tx &t, int i)
 
 void translate_niladic(tx &t, int i)
 {
-    for (const niladic &n : NILADICS)
+    for (const name_map &n : NILADICS)
         if (is_word(t, i, n.oracle) && is_bare_value_word(t, i))
         {
             replace_tok(t, i, n.postgres);
@@ -2602,13 +2603,7 @@ constexpr const char *FUNCTION_SCHEMAS[] = {
     "dbms_assert", "plunit", "plvstr", "plvchr", "plvdate", "plvsubst", "plvlex", "oracle", nullptr,
 };
 
-struct exception_name
-{
-    const char *oracle;
-    const char *postgres;
-};
-
-constexpr exception_name EXCEPTION_NAMES[] = {
+constexpr name_map EXCEPTION_NAMES[] = {
     {"dup_val_on_index", "unique_violation"},
     {"zero_divide", "division_by_zero"},
     {"invalid_number", "invalid_text_representation"},
@@ -2953,7 +2948,7 @@ void translate_plsql_statements(tx &t, unit &u, int a, int e)
             {
                 if (user_exception(t, u, m) >= 0)
                     replace_tok(t, m, tr_printf("SQLSTATE '%s'", exception_sqlstate(t, m)));
-                for (const exception_name &x : EXCEPTION_NAMES)
+                for (const name_map &x : EXCEPTION_NAMES)
                     if (is_word(t, m, x.oracle))
                     {
                         replace_tok(t, m, x.postgres);
