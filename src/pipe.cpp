@@ -373,7 +373,7 @@ struct pipe_entry
     bool in_use;
     bool is_explicit;        /* made by create_pipe; implicit pipes vanish when emptied */
     uint8 name_encoding;     /* region_name_encoding() of the database that named the pipe */
-    uint8 unused;
+    uint8 lazy;              /* LAZY_ flags (a large region only) */
     int16 receivers_waiting; /* receives waiting on this pipe now */
     uint16 incarnation;      /* counts the uses of this slot, so a waiter knows its pipe */
     char *name;              /* pool string */
@@ -392,10 +392,20 @@ struct pipe_entry
  * with linear probing over slot numbers, and a stack of free slots, so that finding or creating
  * a pipe costs the same whatever the number of slots.
  */
+/*
+ * In a large region an implicit pipe that empties on a path without the region lock does not go
+ * at once: it turns dormant, which everybody treats as gone (it is not listed, not counted, and
+ * the next send or receive of its name starts it afresh), but it keeps its slot and name until a
+ * holder of the region lock reclaims it: when a slot or pool space is short, and in the usage view.
+ * Its slot goes on the dormant list once; the flag says it is there.
+ */
+constexpr uint8 LAZY_DORMANT = 1;
+constexpr uint8 LAZY_LISTED = 2;
+
 struct pipe_table
 {
     int32 slots;
-    int32 in_use;
+    int32 in_use;                 /* slots taken, dormant ones included */
     int32 *index;       /* index_mask + 1 buckets: a slot number, or -1; null at the default size */
     int32 *free_slots;  /* free_count slot numbers, the next one to use last */
     uint32 index_mask;
@@ -407,6 +417,11 @@ struct pipe_table
      */
     queue_node *spent;
     queue_node *spent_tail;
+    int32 *dormant_next;          /* per slot: the next slot of the dormant list; null at the
+                                   * default size, where nothing is dormant */
+    int32 dormant_head;
+    slock_t dormant_mutex;        /* the list; taken under a pipe lock */
+    pg_atomic_uint32 dormant;     /* dormant pipes */
     pipe_entry entries[1]; /* slots entries */
 };
 
@@ -531,6 +546,11 @@ void index_remove(int32 slot)
 void release_entry(pipe_entry *p, bool unused = false)
 {
     int32 slot = static_cast<int32>(p - pipes->entries);
+    if (p->lazy & LAZY_DORMANT)
+    {
+        p->lazy &= ~LAZY_DORMANT;
+        pg_atomic_fetch_sub_u32(&pipes->dormant, 1);
+    }
     if (pipes->index != nullptr)
     {
         index_remove(slot);
@@ -551,6 +571,116 @@ void release_entry(pipe_entry *p, bool unused = false)
     p->incarnation++;
     p->in_use = false;
     pipes->in_use--;
+}
+
+bool lazy_pipes()
+{
+    return pipes->dormant_next != nullptr;
+}
+
+bool is_dormant(const pipe_entry *p)
+{
+    return (p->lazy & LAZY_DORMANT) != 0;
+}
+
+int32 slot_of(const pipe_entry *p)
+{
+    return static_cast<int32>(p - pipes->entries);
+}
+
+/* Resets what a new implicit pipe starts with (name and owner stay). */
+void reset_contents(pipe_entry *p)
+{
+    p->queue = nullptr;
+    p->message_count = 0;
+    p->message_limit = -1;
+    p->queued_bytes = 0;
+    p->receivers_waiting = 0;
+    p->is_explicit = false;
+}
+
+/* With the pipe lock only: an empty implicit pipe nobody waits on turns dormant. */
+void make_dormant(pipe_entry *p)
+{
+    reset_contents(p);
+    p->lazy |= LAZY_DORMANT;
+    pg_atomic_fetch_add_u32(&pipes->dormant, 1);
+    if (!(p->lazy & LAZY_LISTED))
+    {
+        p->lazy |= LAZY_LISTED;
+        SpinLockAcquire(&pipes->dormant_mutex);
+        pipes->dormant_next[slot_of(p)] = pipes->dormant_head;
+        pipes->dormant_head = slot_of(p);
+        SpinLockRelease(&pipes->dormant_mutex);
+    }
+}
+
+/* A dormant pipe used again: a new, empty implicit pipe of the same name in the same slot. */
+void revive(pipe_entry *p)
+{
+    p->lazy &= ~LAZY_DORMANT;
+    pg_atomic_fetch_sub_u32(&pipes->dormant, 1);
+    reset_contents(p);
+}
+
+/*
+ * An implicit pipe that is empty and that nobody waits on goes: at once when the region lock is
+ * held, otherwise it turns dormant.  The pipe lock is held.
+ */
+void vanish_if_unused(pipe_entry *p, bool region_locked)
+{
+    if (!p->in_use || is_dormant(p) || p->is_explicit || p->queue != nullptr ||
+        p->receivers_waiting != 0)
+        return;
+    if (region_locked)
+        release_entry(p);
+    else
+        make_dormant(p);
+}
+
+/* Slots of the dormant list reclaimed per call. */
+constexpr int RECLAIM_BATCH = 256;
+
+/*
+ * With the region lock held and no pipe lock: releases up to limit dormant pipes.  A slot on the
+ * list that was used again meanwhile just leaves the list.  Returns how many were released.
+ */
+int reclaim_dormant(int limit)
+{
+    int released = 0;
+    if (!lazy_pipes())
+        return 0;
+    while (released < limit)
+    {
+        SpinLockAcquire(&pipes->dormant_mutex);
+        int32 slot = pipes->dormant_head;
+        if (slot >= 0)
+            pipes->dormant_head = pipes->dormant_next[slot];
+        SpinLockRelease(&pipes->dormant_mutex);
+        if (slot < 0)
+            break;
+
+        region_pipe_lock(slot);
+        pipe_entry *p = &pipes->entries[slot];
+        p->lazy &= ~LAZY_LISTED;
+        if (p->in_use && is_dormant(p))
+        {
+            release_entry(p);
+            released++;
+        }
+        region_pipe_unlock();
+    }
+    return released;
+}
+
+/* A pool block for a pipe; dormant pipes give up their space when nothing else fits (reclaiming
+ * takes their pipe locks: not while holding one). */
+void *pipe_alloc(Size size)
+{
+    void *block = alloc_block(size);
+    if (block == nullptr && !region_pipe_lock_held() && reclaim_dormant(RECLAIM_BATCH) > 0)
+        block = alloc_block(size);
+    return block;
 }
 
 /* How find_pipe treats a private pipe of another role. */
@@ -590,10 +720,17 @@ pipe_entry *free_entry()
     return nullptr;
 }
 
+/* Whether the current role may use the pipe (privacy::REFUSE); identity only, either lock. */
+bool may_use(const pipe_entry *p)
+{
+    return p->owner_name == nullptr || p->owner_id == GetUserId();
+}
+
 /*
  * With the region lock held: the pipe of that name, a new implicit pipe, or null (only_check,
  * the table is full, or the pool has no room for the name: a new name then waits as a full pipe
- * does).  A private pipe of another role releases the lock and raises.
+ * does).  A pipe returned comes with its pipe lock held; region_lock_release releases both.  A
+ * private pipe of another role releases the locks and raises.
  */
 pipe_entry *find_pipe(const text *name, bool *created, bool only_check,
                       privacy rule = privacy::REFUSE)
@@ -604,14 +741,24 @@ pipe_entry *find_pipe(const text *name, bool *created, bool only_check,
     pipe_entry *p = lookup_pipe(name, &bucket);
     if (p != nullptr)
     {
-        if (p->owner_name != nullptr && p->owner_id != GetUserId() &&
-            !(rule == privacy::SUPERUSER_MAY && superuser()))
+        if (!may_use(p) && !(rule == privacy::SUPERUSER_MAY && superuser()))
         {
             region_lock_release();
             ereport(ERROR,
                     (errcode(ERRCODE_INSUFFICIENT_PRIVILEGE),
                      errmsg("insufficient privilege"),
                      errdetail("Insufficient privilege to access pipe")));
+        }
+        region_pipe_lock(slot_of(p));
+        if (is_dormant(p))
+        {
+            if (only_check)
+            {
+                region_pipe_unlock();
+                return nullptr;
+            }
+            revive(p);
+            *created = true;
         }
         return p;
     }
@@ -620,30 +767,31 @@ pipe_entry *find_pipe(const text *name, bool *created, bool only_check,
         return nullptr;
 
     p = free_entry();
+    if (p == nullptr && reclaim_dormant(1) > 0)
+        p = free_entry();
     if (p == nullptr)
         return nullptr;
     Size length = VARSIZE_ANY_EXHDR(name);
-    auto *copy = static_cast<char *>(alloc_block(length + 1));
+    auto *copy = static_cast<char *>(pipe_alloc(length + 1));
     if (copy == nullptr)
         return nullptr;
     memcpy(copy, VARDATA_ANY(name), length);
     copy[length] = '\0';
+    /* Reclaiming may have moved index entries and freed slots: look again for both. */
+    (void) lookup_pipe(name, &bucket);
+    p = free_entry();
 
     if (pipes->index != nullptr)
     {
         pipes->free_count--;
-        pipes->index[bucket] = static_cast<int32>(p - pipes->entries);
+        pipes->index[bucket] = slot_of(p);
     }
+    region_pipe_lock(slot_of(p));
     p->name = copy;
     p->name_encoding = static_cast<uint8>(region_name_encoding());
     p->owner_name = nullptr;
     p->owner_id = NO_OWNER;
-    p->queue = nullptr;
-    p->message_count = 0;
-    p->message_limit = -1;
-    p->queued_bytes = 0;
-    p->receivers_waiting = 0;
-    p->is_explicit = false;
+    reset_contents(p);
     p->in_use = true;
     pipes->in_use++;
     *created = true;
@@ -655,7 +803,7 @@ bool append_to_queue(pipe_entry *p, char *message)
     if (p->message_limit != -1 && p->message_count >= p->message_limit)
         return false;
 
-    auto *node = static_cast<queue_node *>(alloc_block(sizeof(queue_node)));
+    auto *node = static_cast<queue_node *>(pipe_alloc(sizeof(queue_node)));
     if (node == nullptr)
         return false;
     node->message = message;
@@ -700,23 +848,38 @@ bool free_spent(int limit)
 }
 
 /*
- * With the lock held: this session's receive stops waiting on its pipe.  An implicit pipe that
- * is still empty and that nobody else waits on goes, so that receives of names nobody sends to
- * do not use up the pipe slots.
+ * With the region lock held, and the pipe lock of slot held (or slot -1): this session's receive
+ * stops waiting on its pipe.  An implicit pipe that is still empty and that nobody else waits on
+ * goes, so that receives of names nobody sends to do not use up the pipe slots.
  */
-void leave_receive_wait()
+void leave_receive_wait(int32 slot = -1)
 {
     if (!current_receive.counted)
         return;
     current_receive.counted = false;
 
-    pipe_entry *p = &pipes->entries[current_receive.slot];
+    int32 own = current_receive.slot;
+    pipe_entry *p = &pipes->entries[own];
+    /* Identity is read under the region lock: a pipe that went needs no lock. */
     if (!p->in_use || p->incarnation != current_receive.incarnation)
         return;
-    if (p->receivers_waiting > 0)
+
+    /* A session holds one pipe lock at a time: trade the caller's for this pipe's if need be. */
+    bool trade = slot < 0 || region_pipe_lock_index(slot) != region_pipe_lock_index(own);
+    if (trade)
+    {
+        region_pipe_unlock();
+        region_pipe_lock(own);
+    }
+    if (!is_dormant(p) && p->receivers_waiting > 0)
         p->receivers_waiting--;
-    if (!p->is_explicit && p->queue == nullptr && p->receivers_waiting == 0)
-        release_entry(p);
+    vanish_if_unused(p, true);
+    if (trade)
+    {
+        region_pipe_unlock();
+        if (slot >= 0)
+            region_pipe_lock(slot);
+    }
 }
 
 /* Leaving a wait on an error, a timeout or at exit: the lock wait is bounded and no interrupt may
@@ -740,6 +903,157 @@ void receive_exit_callback(int code, Datum arg)
     leave_receive_wait_on_abort();
 }
 
+/* ---- Pipes this session used lately, for the path that takes only the pipe lock ---- */
+
+struct known_pipe
+{
+    char *name; /* TopMemoryContext; null for an unused entry */
+    Size length;
+    int32 slot;
+    uint16 incarnation;
+};
+
+constexpr int KNOWN_PIPES = 4;
+known_pipe known_pipes[KNOWN_PIPES];
+int next_known = 0;
+
+const known_pipe *known_slot(const text *name)
+{
+    Size length = VARSIZE_ANY_EXHDR(name);
+    for (const known_pipe &k : known_pipes)
+        if (k.name != nullptr && k.length == length && memcmp(k.name, VARDATA_ANY(name), length) == 0)
+            return &k;
+    return nullptr;
+}
+
+/* After an attempt with the region lock: where the pipe of that name is (while it lasts). */
+void remember_pipe(const text *name, const pipe_entry *p)
+{
+    if (!lazy_pipes() || !p->in_use)
+        return;
+    known_pipe *k = const_cast<known_pipe *>(known_slot(name));
+    if (k == nullptr)
+    {
+        k = &known_pipes[next_known];
+        next_known = (next_known + 1) % KNOWN_PIPES;
+        if (k->name != nullptr)
+            pfree(k->name);
+        k->length = VARSIZE_ANY_EXHDR(name);
+        k->name = static_cast<char *>(MemoryContextAlloc(TopMemoryContext, k->length + 1));
+        memcpy(k->name, VARDATA_ANY(name), k->length);
+    }
+    k->slot = slot_of(p);
+    k->incarnation = p->incarnation;
+}
+
+/* What a pipe-lock-only attempt came to. */
+enum class quick
+{
+    DONE,      /* succeeded */
+    FAILED,    /* made and failed, as the locked attempt would have */
+    NOT_TAKEN, /* not tried: make the attempt with the region lock */
+};
+
+/*
+ * Takes the pipe lock of a known pipe of that name that this role may use; null (no lock held)
+ * when it is not known, went, or is private to another role.  Only in a large region, and only
+ * while no purged messages wait to be freed (that work is done by attempts with the region lock).
+ */
+pipe_entry *lock_known_pipe(const text *name)
+{
+    if (!lazy_pipes() || *static_cast<queue_node *volatile *>(&pipes->spent) != nullptr)
+        return nullptr;
+    const known_pipe *k = known_slot(name);
+    if (k == nullptr)
+        return nullptr;
+    region_pipe_lock(k->slot);
+    pipe_entry *p = &pipes->entries[k->slot];
+    if (p->in_use && p->incarnation == k->incarnation && name_equals(p->name, name) && may_use(p))
+        return p;
+    region_pipe_unlock();
+    return nullptr;
+}
+
+/* A block of this session's cache that was not used, or a received one: kept, or freed. */
+void give_back(void *block, Size size)
+{
+    if (block_cache_give(block, size))
+        return;
+    (void) region_lock_acquire(-1);
+    ora_sfree(block);
+    region_lock_release();
+}
+
+/* Unlinks the oldest message of p's queue; the caller holds p's pipe lock and has copied it. */
+queue_node *unlink_oldest(pipe_entry *p)
+{
+    queue_node *node = p->queue;
+    p->queue = node->next;
+    p->message_count -= 1;
+    p->queued_bytes -= reinterpret_cast<message_header *>(node->message)->total_size;
+    return node;
+}
+
+/* A private copy of a shared message (made before the message is unlinked: running out of local
+ * memory must not lose it). */
+message_header *copy_message(const queue_node *node)
+{
+    auto *shared = reinterpret_cast<message_header *>(node->message);
+    auto *copy = static_cast<message_header *>(MemoryContextAlloc(TopMemoryContext, shared->total_size));
+    memcpy(copy, shared, shared->total_size);
+    return copy;
+}
+
+/* Counts this session as a receive waiting on p (pipe lock held), leaving any other pipe first. */
+void wait_on(pipe_entry *p)
+{
+    if (current_receive.counted && current_receive.slot == slot_of(p) &&
+        current_receive.incarnation == p->incarnation)
+        return;
+    current_receive.counted = true;
+    current_receive.slot = slot_of(p);
+    current_receive.incarnation = p->incarnation;
+    p->receivers_waiting++;
+}
+
+/* A receive attempt with the pipe lock only. */
+quick take_message_quickly(const text *name, message_header **copy)
+{
+    if (current_receive.counted && (!lazy_pipes() || known_slot(name) == nullptr ||
+                                    known_slot(name)->slot != current_receive.slot))
+        return quick::NOT_TAKEN;
+    pipe_entry *p = lock_known_pipe(name);
+    if (p == nullptr)
+        return quick::NOT_TAKEN;
+    if (is_dormant(p))
+        revive(p); /* an empty implicit pipe, now with this receive waiting on it */
+
+    if (p->queue == nullptr)
+    {
+        wait_on(p);
+        region_pipe_unlock();
+        return quick::FAILED;
+    }
+
+    *copy = copy_message(p->queue);
+    queue_node *node = unlink_oldest(p);
+    bool limited = p->message_limit != -1;
+    if (current_receive.counted && current_receive.incarnation == p->incarnation &&
+        p->receivers_waiting > 0)
+        p->receivers_waiting--;
+    current_receive.counted = false;
+    vanish_if_unused(p, false);
+    region_pipe_unlock();
+
+    char *message = node->message;
+    give_back(message, (*copy)->total_size);
+    give_back(node, sizeof(queue_node));
+    /* Room under the pipe's limit for a waiting sender. */
+    if (limited)
+        region_wake(region_space_channel());
+    return quick::DONE;
+}
+
 /*
  * One receive attempt: a private copy of the oldest message, or null with the channel to sleep
  * on (the name's; the space channel while the table has no slot for the pipe).
@@ -747,65 +1061,106 @@ void receive_exit_callback(int code, Datum arg)
 message_header *take_message(const text *name, double deadline, int *channel)
 {
     *channel = name_channel(name);
+    message_header *copy = nullptr;
+    quick q = take_message_quickly(name, &copy);
+    if (q != quick::NOT_TAKEN)
+        return copy;
+
     if (!region_lock_for_attempt(deadline))
         return nullptr;
     free_spent(SPENT_BATCH_PASSING);
 
     bool created;
-    message_header *copy = nullptr;
     pipe_entry *p = find_pipe(name, &created, false);
 
     if (p == nullptr)
         *channel = region_space_channel();
     else if (p->queue != nullptr)
     {
-        queue_node *node = p->queue;
-        auto *shared = reinterpret_cast<message_header *>(node->message);
-        int32 size = shared->total_size;
-
-        /* Copy before unlinking: running out of local memory must not lose the message. */
-        copy = static_cast<message_header *>(MemoryContextAlloc(TopMemoryContext, size));
-        memcpy(copy, shared, size);
-
-        p->queue = node->next;
-        p->message_count -= 1;
-        p->queued_bytes -= size;
+        copy = copy_message(p->queue);
+        queue_node *node = unlink_oldest(p);
+        ora_sfree(node->message);
         ora_sfree(node);
-        ora_sfree(shared);
-        leave_receive_wait();
-        if (p->in_use && p->queue == nullptr && !p->is_explicit && p->receivers_waiting == 0)
-            release_entry(p);
+        leave_receive_wait(slot_of(p));
+        vanish_if_unused(p, true);
+        remember_pipe(name, p);
     }
-    else if (!current_receive.counted || p->incarnation != current_receive.incarnation ||
-             current_receive.slot != static_cast<int>(p - pipes->entries))
+    else
     {
         /* Waiting on this pipe from now on (again, if it went and came back, perhaps in another
          * slot, whose incarnation count may be the same). */
-        leave_receive_wait();
-        current_receive.counted = true;
-        current_receive.slot = static_cast<int>(p - pipes->entries);
-        current_receive.incarnation = p->incarnation;
-        p->receivers_waiting++;
+        if (!current_receive.counted || current_receive.slot != slot_of(p) ||
+            current_receive.incarnation != p->incarnation)
+            leave_receive_wait(slot_of(p));
+        if (is_dormant(p))
+            revive(p); /* turned dormant while the locks were traded */
+        wait_on(p);
+        remember_pipe(name, p);
     }
 
     region_lock_release();
     return copy;
 }
 
-/* One send attempt: queue a copy of the packing buffer. */
-bool put_message(const text *name, int16 limit, bool limit_given, double deadline)
+/* A send attempt with the pipe lock only, the blocks taken from this session's cache first. */
+quick put_message_quickly(const text *name, int16 limit, bool limit_given)
 {
-    if (!region_lock_for_attempt(deadline))
-        return false;
-    free_spent(SPENT_BATCH_PASSING);
+    if (!lazy_pipes() || known_slot(name) == nullptr)
+        return quick::NOT_TAKEN;
+    int32 size = packing_buffer->total_size;
+    char *message = static_cast<char *>(block_cache_take(size));
+    if (message == nullptr)
+        return quick::NOT_TAKEN;
+    auto *node = static_cast<queue_node *>(block_cache_take(sizeof(queue_node)));
+    pipe_entry *p = node == nullptr ? nullptr : lock_known_pipe(name);
+    if (p == nullptr)
+    {
+        give_back(message, size);
+        if (node != nullptr)
+            give_back(node, sizeof(queue_node));
+        return quick::NOT_TAKEN;
+    }
 
+    bool revived = is_dormant(p);
+    if (revived)
+        revive(p);
+    if (limit_given && (revived || p->message_limit < limit))
+        p->message_limit = limit;
+    if (p->message_limit != -1 && p->message_count >= p->message_limit)
+    {
+        vanish_if_unused(p, false);
+        region_pipe_unlock();
+        give_back(message, size);
+        give_back(node, sizeof(queue_node));
+        return quick::FAILED;
+    }
+
+    memcpy(message, packing_buffer, size);
+    node->message = message;
+    node->next = nullptr;
+    if (p->queue == nullptr)
+        p->queue = node;
+    else
+        p->queue_tail->next = node;
+    p->queue_tail = node;
+    p->message_count += 1;
+    p->queued_bytes += size;
+    region_wake(name_channel(name));
+    region_pipe_unlock();
+    return quick::DONE;
+}
+
+/*
+ * With the region lock held: queues a copy of the packing buffer.  On failure *short_of_space
+ * says whether the pool (rather than the table or the pipe's limit) was short.
+ */
+bool put_locked(const text *name, int16 limit, bool limit_given, bool *short_of_space)
+{
+    *short_of_space = false;
     bool created;
     pipe_entry *p = find_pipe(name, &created, false);
     if (p == nullptr)
-    {
-        region_lock_release();
         return false;
-    }
 
     /* A limit given with a send only ever raises the pipe's limit (or sets a first one). */
     if (limit_given && (created || p->message_limit < limit))
@@ -814,7 +1169,7 @@ bool put_message(const text *name, int16 limit, bool limit_given, double deadlin
     /* Nothing is allocated for a pipe that is full anyway. */
     bool full = p->message_limit != -1 && p->message_count >= p->message_limit;
     int32 size = packing_buffer->total_size;
-    char *message = full ? nullptr : static_cast<char *>(alloc_block(size));
+    char *message = full ? nullptr : static_cast<char *>(pipe_alloc(size));
     if (message != nullptr)
     {
         memcpy(message, packing_buffer, size);
@@ -822,7 +1177,7 @@ bool put_message(const text *name, int16 limit, bool limit_given, double deadlin
         {
             p->queued_bytes += size;
             region_wake(name_channel(name));
-            region_lock_release();
+            remember_pipe(name, p);
             return true;
         }
         ora_sfree_unused(message);
@@ -830,8 +1185,33 @@ bool put_message(const text *name, int16 limit, bool limit_given, double deadlin
 
     if (created)
         release_entry(p, true);
-    region_lock_release();
+    *short_of_space = !full;
     return false;
+}
+
+/* One send attempt: queue a copy of the packing buffer. */
+bool put_message(const text *name, int16 limit, bool limit_given, double deadline)
+{
+    quick q = put_message_quickly(name, limit, limit_given);
+    if (q != quick::NOT_TAKEN)
+        return q == quick::DONE;
+
+    if (!region_lock_for_attempt(deadline))
+        return false;
+    free_spent(SPENT_BATCH_PASSING);
+
+    bool short_of_space;
+    bool sent = put_locked(name, limit, limit_given, &short_of_space);
+    region_pipe_unlock();
+    /* Dormant pipes give up their space (which takes their locks, so not in the attempt), and the
+     * attempt is made once more. */
+    if (!sent && short_of_space && reclaim_dormant(RECLAIM_BATCH) > 0)
+    {
+        sent = put_locked(name, limit, limit_given, &short_of_space);
+        region_pipe_unlock();
+    }
+    region_lock_release();
+    return sent;
 }
 
 int32 timeout_argument(FunctionCallInfo fcinfo, int n)
@@ -921,6 +1301,7 @@ void purge_or_remove(const text *name, bool remove)
         empty_queue(p);
         if (remove || !p->is_explicit)
             release_entry(p);
+        region_pipe_unlock();
     }
 
     /* The messages go in batches, the lock released between them: however many there were,
@@ -1103,6 +1484,14 @@ ZARVIK_FUNCTION(dbms_pipe_list_pipes)
                     const pipe_entry *p = &pipes->entries[i];
                     if (!p->in_use)
                         continue;
+                    /* The counts are the pipe lock's (a failing palloc below leaves both locks
+                     * to error recovery). */
+                    region_pipe_lock(i);
+                    if (is_dormant(p))
+                    {
+                        region_pipe_unlock();
+                        continue;
+                    }
                     if (listing->count == capacity)
                     {
                         capacity *= 2;
@@ -1116,6 +1505,7 @@ ZARVIK_FUNCTION(dbms_pipe_list_pipes)
                     row.size = p->queued_bytes;
                     row.limit = p->message_limit;
                     row.owner = p->owner_name != nullptr ? pstrdup(p->owner_name) : nullptr;
+                    region_pipe_unlock();
                 }
             }
             region_lock_release();
@@ -1168,7 +1558,7 @@ void *pipe_tables_create(Size pool_size)
     }
 
     Size entries = MAXALIGN(offsetof(pipe_table, entries) + slots * sizeof(pipe_entry));
-    Size size = entries + (buckets > 0 ? (buckets + slots) * sizeof(int32) : 0);
+    Size size = entries + (buckets > 0 ? (buckets + 2 * slots) * sizeof(int32) : 0);
     auto *table = static_cast<pipe_table *>(pool_table_block(size));
     if (table == nullptr)
         elog(ERROR, "shared region too small for its tables");
@@ -1181,6 +1571,10 @@ void *pipe_tables_create(Size pool_size)
     table->free_count = 0;
     table->spent = nullptr;
     table->spent_tail = nullptr;
+    table->dormant_next = nullptr;
+    table->dormant_head = -1;
+    SpinLockInit(&table->dormant_mutex);
+    pg_atomic_init_u32(&table->dormant, 0);
     for (int i = 0; i < slots; i++)
     {
         pipe_entry &p = table->entries[i];
@@ -1192,6 +1586,7 @@ void *pipe_tables_create(Size pool_size)
     {
         table->index = reinterpret_cast<int32 *>(reinterpret_cast<char *>(table) + entries);
         table->free_slots = table->index + buckets;
+        table->dormant_next = table->free_slots + slots;
         table->index_mask = buckets - 1;
         for (uint32 b = 0; b < buckets; b++)
             table->index[b] = -1;
@@ -1203,10 +1598,13 @@ void *pipe_tables_create(Size pool_size)
     return table;
 }
 
-/* Pipes in use and slots, for the region's usage view; the lock is held. */
+/* Pipes in use and slots, for the region's usage view; the lock is held.  Dormant pipes are
+ * reclaimed first, a batch per hold of the lock, so that the view shows their space as free. */
 void pipe_usage(int32 *in_use, int32 *slots)
 {
     pipe_tables();
-    *in_use = pipes->in_use;
+    while (reclaim_dormant(RECLAIM_BATCH) == RECLAIM_BATCH)
+        region_lock_yield();
+    *in_use = pipes->in_use - static_cast<int32>(pg_atomic_read_u32(&pipes->dormant));
     *slots = pipes->slots;
 }

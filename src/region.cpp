@@ -42,9 +42,26 @@ constexpr int FIRST_NAME_CHANNEL = 2;
 constexpr int FIRST_SESSION_CHANNEL = FIRST_NAME_CHANNEL + NAME_CHANNELS;
 constexpr int CHANNELS = FIRST_SESSION_CHANNEL + REGION_SESSION_CHANNELS;
 
+/* A counter on a cache line of its own: written by the sessions of one channel only. */
+struct padded_counter
+{
+    pg_atomic_uint32 value;
+    char padding[PG_CACHE_LINE_SIZE - sizeof(pg_atomic_uint32)];
+};
+
+struct padded_cache
+{
+    block_cache cache;
+    char padding[PG_CACHE_LINE_SIZE * 2 - sizeof(block_cache) % (PG_CACHE_LINE_SIZE * 2)];
+};
+
 struct wait_area
 {
     ConditionVariable channels[CHANNELS];
+    /* Processes registered on each channel: a wake with nobody registered writes nothing. */
+    padded_counter waiters[CHANNELS];
+    LWLockPadded pipe_locks[REGION_PIPE_LOCKS];
+    padded_cache caches[BLOCK_CACHE_SLOTS + 1]; /* the last is the depot */
 };
 
 /* A sleep is cut into pieces of at most an hour: the server's latch wait takes an int timeout. */
@@ -101,6 +118,15 @@ void initialize_region(region_header *r)
     auto *w = reinterpret_cast<wait_area *>(reinterpret_cast<char *>(r) + region_size());
     for (ConditionVariable &cv : w->channels)
         ConditionVariableInit(&cv);
+    for (padded_counter &c : w->waiters)
+        pg_atomic_init_u32(&c.value, 0);
+    for (LWLockPadded &l : w->pipe_locks)
+        LWLockInitialize(&l.lock, r->tranche_id);
+    for (padded_cache &c : w->caches)
+    {
+        memset(&c.cache, 0, sizeof(c.cache));
+        SpinLockInit(&c.cache.mutex);
+    }
 
     /* The modules' tables, in this order, so that the default layout matches the original. */
     pg_atomic_init_u32(&r->session_counter, 0);
@@ -165,6 +191,15 @@ void find_or_create_region()
  */
 uint64 pending_wakes[(CHANNELS + 63) / 64];
 
+/* The pipe lock this process holds, or -1.  Error recovery releases every lock without telling
+ * us, so the server's own record decides. */
+int held_pipe_lock = -1;
+
+bool pipe_lock_held()
+{
+    return held_pipe_lock >= 0 && LWLockHeldByMe(&waits->pipe_locks[held_pipe_lock].lock);
+}
+
 void broadcast_pending()
 {
     for (int word = 0; word < (CHANNELS + 63) / 64; word++)
@@ -186,26 +221,31 @@ constexpr int LOCK_SPINS = 256;
  * session that misses the lock joins the lock's wait queue and is woken in turn: it never polls
  * and the wait cannot be long.  A timeout of 0 asks for one conditional attempt only.
  */
+/* A hold lasts a microsecond or two: a short spin usually gets a busy lock without the sleep and
+ * wake-up of its queue (the server's lock queues a waiter at once). */
+bool spin_for(LWLock *l)
+{
+    for (int i = 0; i < LOCK_SPINS; i++)
+    {
+        pg_spin_delay();
+        if (i % 8 == 7 && LWLockConditionalAcquire(l, LW_EXCLUSIVE))
+            return true;
+    }
+    return false;
+}
+
 bool acquire_lock(double timeout_seconds)
 {
     if (!LWLockConditionalAcquire(lock, LW_EXCLUSIVE))
     {
         if (timeout_seconds == 0)
             return false;
-        /* A hold lasts a microsecond or two: a short spin usually gets the lock without the
-         * sleep and wake-up of the queue. */
-        for (int i = 0; i < LOCK_SPINS; i++)
+        if (!spin_for(lock))
         {
-            pg_spin_delay();
-            if (i % 8 == 7 && LWLockConditionalAcquire(lock, LW_EXCLUSIVE))
-            {
-                pg_atomic_fetch_add_u32(&shared_region->lock_grants, 1);
-                return true;
-            }
+            pg_atomic_fetch_add_u32(&shared_region->lock_waiters, 1);
+            LWLockAcquire(lock, LW_EXCLUSIVE);
+            pg_atomic_fetch_sub_u32(&shared_region->lock_waiters, 1);
         }
-        pg_atomic_fetch_add_u32(&shared_region->lock_waiters, 1);
-        LWLockAcquire(lock, LW_EXCLUSIVE);
-        pg_atomic_fetch_sub_u32(&shared_region->lock_waiters, 1);
     }
     pg_atomic_fetch_add_u32(&shared_region->lock_grants, 1);
     return true;
@@ -254,7 +294,7 @@ Size region_total_size()
 
 bool region_lock_acquire(double timeout_seconds)
 {
-    if (lock != nullptr && !LWLockHeldByMe(lock))
+    if (lock != nullptr && !LWLockHeldByMe(lock) && !pipe_lock_held())
         broadcast_pending();
     if (!attached)
         return attach(timeout_seconds);
@@ -273,8 +313,42 @@ void region_lock_release()
 {
     if (lock == nullptr || !LWLockHeldByMe(lock))
         return;
+    if (pipe_lock_held())
+        LWLockRelease(&waits->pipe_locks[held_pipe_lock].lock);
+    held_pipe_lock = -1;
     LWLockRelease(lock);
     broadcast_pending();
+}
+
+void region_pipe_lock(int32 slot)
+{
+    Assert(!pipe_lock_held());
+    (void) region_tables(REGION_PIPES);
+    held_pipe_lock = region_pipe_lock_index(slot);
+    LWLock *l = &waits->pipe_locks[held_pipe_lock].lock;
+    if (!LWLockConditionalAcquire(l, LW_EXCLUSIVE) && !spin_for(l))
+        LWLockAcquire(l, LW_EXCLUSIVE);
+}
+
+bool region_pipe_lock_held()
+{
+    return waits != nullptr && pipe_lock_held();
+}
+
+void region_pipe_unlock()
+{
+    if (!pipe_lock_held())
+        return;
+    LWLockRelease(&waits->pipe_locks[held_pipe_lock].lock);
+    held_pipe_lock = -1;
+    if (!LWLockHeldByMe(lock))
+        broadcast_pending();
+}
+
+block_cache *region_block_caches()
+{
+    (void) region_tables(REGION_PIPES);
+    return &waits->caches[0].cache;
 }
 
 void region_lock_yield()
@@ -332,15 +406,55 @@ int region_session_channel(int slot)
     return FIRST_SESSION_CHANNEL + slot;
 }
 
-void region_wake(int channel)
+/*
+ * A waiter counts itself on its channel before its last attempt and stays counted until its wait
+ * ends; the waker changes what the waiter looks at before it reads the count.  With a full barrier
+ * on both sides, either the waiter's attempt sees the change or the waker sees the waiter.
+ */
+bool region_channel_has_waiters(int channel)
 {
     if (waits == nullptr || channel == IDLE_CHANNEL)
+        return false;
+    pg_memory_barrier();
+    return pg_atomic_read_u32(&waits->waiters[channel].value) != 0;
+}
+
+void region_wake(int channel)
+{
+    if (!region_channel_has_waiters(channel))
         return;
-    if (LWLockHeldByMe(lock))
+    if (LWLockHeldByMe(lock) || pipe_lock_held())
         pending_wakes[channel / 64] |= UINT64CONST(1) << (channel % 64);
     else
         ConditionVariableBroadcast(&waits->channels[channel]);
 }
+
+namespace {
+
+/* The channel this process is counted on, or -1.  A wait cut short by an error stays counted until
+ * this process waits again or exits: its channel's wakes are then only sent without need. */
+int counted_channel = -1;
+bool uncount_at_exit_armed = false;
+
+void count_as_waiter(int channel)
+{
+    if (channel == counted_channel || waits == nullptr)
+        return;
+    if (counted_channel >= 0)
+        pg_atomic_fetch_sub_u32(&waits->waiters[counted_channel].value, 1);
+    counted_channel = -1;
+    if (channel < 0 || channel == IDLE_CHANNEL)
+        return;
+    if (!uncount_at_exit_armed)
+    {
+        before_shmem_exit([](int, Datum) { count_as_waiter(-1); }, 0);
+        uncount_at_exit_armed = true;
+    }
+    pg_atomic_fetch_add_u32(&waits->waiters[channel].value, 1); /* a full barrier */
+    counted_channel = channel;
+}
+
+} // namespace
 
 double region_deadline(double timeout_seconds)
 {
@@ -353,6 +467,7 @@ bool region_sleep(int channel, double deadline, region_wait_kind kind)
     double remaining = deadline - region_deadline(0);
     if (remaining <= 0)
         return false;
+    count_as_waiter(channel);
 
     double ms = remaining * 1000.0 + 1.0; /* wake after the deadline, not just before it */
     long timeout = ms > LONGEST_SLEEP_MS ? LONGEST_SLEEP_MS : static_cast<long>(ms);
@@ -362,6 +477,7 @@ bool region_sleep(int channel, double deadline, region_wait_kind kind)
 
 void region_sleep_done()
 {
+    count_as_waiter(-1);
     zarvik_cv_cancel_sleep();
 }
 
@@ -488,8 +604,8 @@ ZARVIK_FUNCTION(dbms_pipe_region_usage)
     Size free_bytes;
     Size largest_free;
     int32 pipes_in_use, pipe_slots, events, event_slots, sessions, session_slots, undelivered;
+    pipe_usage(&pipes_in_use, &pipe_slots); /* first: it gives back what dormant pipes hold */
     pool_report_usage(&free_bytes, &largest_free);
-    pipe_usage(&pipes_in_use, &pipe_slots);
     alert_usage(&events, &event_slots, &sessions, &session_slots, &undelivered);
     Size total = region_total_size();
     region_lock_release();

@@ -16,6 +16,10 @@
 #include "zarvik.h"
 #include "shmmc.h"
 
+extern "C" {
+#include "storage/spin.h"
+}
+
 /* ---- Size ---- */
 
 /* zarvik.shared_memory_size (defined in extension.cpp): region bytes when preloaded. */
@@ -79,6 +83,24 @@ void region_lock_yield();
  */
 bool region_lock_for_attempt(double deadline);
 
+/*
+ * Pipe locks.  A pipe's queue and counts are guarded by the lock of its slot (slots share the
+ * REGION_PIPE_LOCKS locks by number), so that sessions on different pipes do not wait for each
+ * other; the region lock guards the name table, the pool and everything else.  A session holds
+ * at most one pipe lock, and takes the region lock only before it, never while holding one.  A
+ * pipe's identity (its slot being taken, its name and owner) changes only under both, so either
+ * lock is enough to read it.  Releasing the region lock releases a pipe lock held with it.  Every
+ * hold is short and bounded, so a session waits in the lock's queue.
+ */
+constexpr int REGION_PIPE_LOCKS = 128;
+void region_pipe_lock(int32 slot);
+void region_pipe_unlock();
+bool region_pipe_lock_held();
+inline int region_pipe_lock_index(int32 slot)
+{
+    return static_cast<int>(slot % REGION_PIPE_LOCKS);
+}
+
 /* This process's session number: drawn from the region's counter at its first use. */
 int32 region_session_number();
 
@@ -106,8 +128,14 @@ int region_idle_channel();
 int region_name_channel(const char *name, Size length);
 int region_session_channel(int slot);
 
-/* Wakes every process waiting on the channel; cheap when nobody waits.  Lock held or not. */
+/*
+ * Wakes every process waiting on the channel; cheap when nobody waits (no shared line is written).
+ * Under a lock the wake goes out once the last lock is released.
+ */
 void region_wake(int channel);
+
+/* Whether any process is waiting on the channel now (or about to check before it sleeps). */
+bool region_channel_has_waiters(int channel);
 
 double region_deadline(double timeout_seconds);
 
@@ -188,6 +216,40 @@ void *pool_table_block(Size size);
 
 /* Free bytes of the pool and its largest free run. */
 void pool_report_usage(Size *free_bytes, Size *largest_free);
+
+/*
+ * Block caches of a large region (one that merges at once): each session keeps a few blocks of the
+ * smallest size classes for itself, and hands surplus blocks on, a chain at a time, to a depot
+ * from which sessions that run out refill, so that passing small messages takes no region lock
+ * most of the time.  Caches and depot live in the region's wait area, so that an allocation that
+ * finds the pool full empties all of them first: a cached block is never lost to others.  At the
+ * default size nothing is cached and every placement is the pool's own.
+ */
+constexpr int BLOCK_CACHE_CLASSES = 4; /* size classes 32, 64, 96 and 160 */
+constexpr int BLOCK_CACHE_SLOTS = 128; /* sessions share them by process number */
+struct block_cache
+{
+    slock_t mutex;
+    int32 count[BLOCK_CACHE_CLASSES];  /* blocks; in the depot, chains */
+    char *head[BLOCK_CACHE_CLASSES];   /* linked through each block's first bytes; in the depot,
+                                        * chains linked through their first block's second
+                                        * pointer */
+};
+/* BLOCK_CACHE_SLOTS session caches, then the depot. */
+block_cache *region_block_caches();
+
+/* Whether the pool caches blocks for sessions. */
+bool block_cache_enabled();
+/* A block of that size from this session's cache, refilled under the region lock when empty;
+ * null when the size is not cached or the pool has nothing (the caller takes the ordinary path).
+ * No lock may be held. */
+void *block_cache_take(Size size);
+/* Keeps a block of that size in this session's cache; false when it may not be kept (the caller
+ * frees it under the region lock).  Returns blocks to the pool when the cache is full, and keeps
+ * nothing while a session waits for space.  No lock may be held. */
+bool block_cache_give(void *block, Size size);
+/* Bytes in all caches (counted as free by the usage view). */
+Size block_cache_bytes();
 
 /* Region setup (region.cpp, under the creation lock): the pool manages exactly the length bytes
  * at start.  Initialise makes one free block of the whole data area; attach only caches the

@@ -3,10 +3,16 @@
  *
  * The bookkeeping (shmmc.h) needs nothing from the server: test/unit/pool compiles this file
  * with ZARVIK_POOL_STANDALONE defined.  The wrappers at the end hold this process's view of the
- * region's pool and raise the errors; their callers hold the region lock.
+ * region's pool and raise the errors; their callers hold the region lock (except for the session
+ * block caches, which take it themselves when they must).
  */
 #ifndef ZARVIK_POOL_STANDALONE
 #include "region.h"
+
+extern "C" {
+#include "storage/ipc.h"
+#include "storage/proc.h"
+}
 #else
 #include "shmmc.h"
 #endif
@@ -672,7 +678,275 @@ void raise_out_of_memory(int n)
              errhint("%s", POOL_EXHAUSTED_HINT)));
 }
 
+/* ---- Session block caches ---- */
+
+/* Blocks of a chain: what a refill brings and a full cache hands on.  A cache holding more than
+ * two chains hands one on; the depot keeps at most DEPOT_CHAINS per class, the rest goes back to
+ * the pool. */
+constexpr int32 CHAIN = 32;
+constexpr int32 CACHE_LIMIT = 2 * CHAIN;
+constexpr int32 DEPOT_CHAINS = 32;
+
+block_cache *own_cache = nullptr;
+
+char *&next_of(char *block)
+{
+    return reinterpret_cast<char **>(block)[0];
+}
+
+char *&next_chain_of(char *block)
+{
+    return reinterpret_cast<char **>(block)[1];
+}
+
+block_cache &depot()
+{
+    return region_block_caches()[BLOCK_CACHE_SLOTS];
+}
+
+/* The cache index of a size, or -1. */
+int cached_class(Size size)
+{
+    Size r = size_class(size);
+    for (int c = 0; c < BLOCK_CACHE_CLASSES; c++)
+        if (a_size[c] == r)
+            return c;
+    return -1;
+}
+
+/* Frees a chain of cached blocks into the pool; the region lock is held. */
+void free_chain(char *chain)
+{
+    while (chain != nullptr)
+    {
+        char *next = next_of(chain);
+        ora_sfree(chain);
+        chain = next;
+    }
+}
+
+/* Takes a cache's lists (all classes, or class c only) for the caller to free. */
+void detach(block_cache &bc, int only, char **lists)
+{
+    SpinLockAcquire(&bc.mutex);
+    for (int c = 0; c < BLOCK_CACHE_CLASSES; c++)
+    {
+        lists[c] = nullptr;
+        if (only >= 0 && c != only)
+            continue;
+        lists[c] = bc.head[c];
+        bc.head[c] = nullptr;
+        bc.count[c] = 0;
+    }
+    SpinLockRelease(&bc.mutex);
+}
+
+/* Empties every session's cache and the depot into the pool; the region lock is held.  Bounded
+ * by the caches' size, not the pool's. */
+void drain_caches()
+{
+    block_cache *caches = region_block_caches();
+    char *lists[BLOCK_CACHE_CLASSES];
+    for (int i = 0; i < BLOCK_CACHE_SLOTS; i++)
+    {
+        detach(caches[i], -1, lists);
+        for (char *list : lists)
+            free_chain(list);
+    }
+    detach(depot(), -1, lists);
+    for (char *chains : lists)
+        while (chains != nullptr)
+        {
+            char *next = next_chain_of(chains);
+            free_chain(chains);
+            chains = next;
+        }
+}
+
+/* At exit this session's cache goes back; when the lock cannot be had soon, the blocks stay for
+ * the next session of the slot or for an allocation that empties every cache. */
+void give_back_at_exit(int, Datum)
+{
+    HOLD_INTERRUPTS();
+    if (region_lock_acquire(2.0))
+    {
+        char *lists[BLOCK_CACHE_CLASSES];
+        detach(*own_cache, -1, lists);
+        for (char *list : lists)
+            free_chain(list);
+        region_lock_release();
+    }
+    RESUME_INTERRUPTS();
+}
+
+block_cache &my_cache()
+{
+    if (own_cache == nullptr)
+    {
+        int number = static_cast<int>(MyProc - ProcGlobal->allProcs);
+        own_cache = &region_block_caches()[number % BLOCK_CACHE_SLOTS];
+        before_shmem_exit(give_back_at_exit, 0);
+    }
+    return *own_cache;
+}
+
+/* A chain of CHAIN blocks of class c from the depot, or null. */
+char *depot_take(int c)
+{
+    block_cache &d = depot();
+    SpinLockAcquire(&d.mutex);
+    char *chain = d.head[c];
+    if (chain != nullptr)
+    {
+        d.head[c] = next_chain_of(chain);
+        d.count[c]--;
+    }
+    SpinLockRelease(&d.mutex);
+    return chain;
+}
+
+/* Hands a chain of CHAIN blocks to the depot; false when it is full. */
+bool depot_give(int c, char *chain)
+{
+    block_cache &d = depot();
+    bool kept = false;
+    SpinLockAcquire(&d.mutex);
+    if (d.count[c] < DEPOT_CHAINS)
+    {
+        next_chain_of(chain) = d.head[c];
+        d.head[c] = chain;
+        d.count[c]++;
+        kept = true;
+    }
+    SpinLockRelease(&d.mutex);
+    return kept;
+}
+
+/* A chain of up to CHAIN fresh blocks of class c from the pool, and its length. */
+char *pool_chain(int c, int32 *length)
+{
+    char *chain = nullptr;
+    *length = 0;
+    if (!region_lock_acquire(-1))
+        return nullptr;
+    for (; *length < CHAIN; (*length)++)
+    {
+        char *b = pool_alloc(pool, a_size[c]);
+        if (b == nullptr)
+            break;
+        next_of(b) = chain;
+        chain = b;
+    }
+    region_lock_release();
+    return chain;
+}
+
 } // namespace
+
+bool block_cache_enabled()
+{
+    return pool != nullptr && pool_merges_at_once(pool->descriptor_capacity);
+}
+
+void *block_cache_take(Size size)
+{
+    int c = cached_class(size);
+    if (c < 0 || !block_cache_enabled())
+        return nullptr;
+    block_cache &bc = my_cache();
+
+    SpinLockAcquire(&bc.mutex);
+    char *block = bc.head[c];
+    if (block != nullptr)
+    {
+        bc.head[c] = next_of(block);
+        bc.count[c]--;
+    }
+    SpinLockRelease(&bc.mutex);
+    if (block != nullptr)
+        return block;
+
+    /* Refill, from the depot if it can, else from the pool: one step serves CHAIN requests. */
+    int32 length = CHAIN;
+    char *chain = depot_take(c);
+    if (chain == nullptr)
+        chain = pool_chain(c, &length);
+    if (chain == nullptr)
+        return nullptr;
+
+    block = chain;
+    if (length > 1)
+    {
+        SpinLockAcquire(&bc.mutex);
+        /* The cache is empty unless a session sharing the slot filled it meanwhile. */
+        char *tail = next_of(chain);
+        if (bc.head[c] != nullptr)
+            while (next_of(tail) != nullptr)
+                tail = next_of(tail);
+        char *rest = next_of(chain);
+        if (bc.head[c] != nullptr)
+            next_of(tail) = bc.head[c];
+        bc.head[c] = rest;
+        bc.count[c] += length - 1;
+        SpinLockRelease(&bc.mutex);
+    }
+    return block;
+}
+
+bool block_cache_give(void *ptr, Size size)
+{
+    int c = cached_class(size);
+    if (c < 0 || !block_cache_enabled())
+        return false;
+    block_cache &bc = my_cache();
+    auto *block = static_cast<char *>(ptr);
+
+    char *surplus = nullptr;
+    SpinLockAcquire(&bc.mutex);
+    bool first = bc.head[c] == nullptr;
+    next_of(block) = bc.head[c];
+    bc.head[c] = block;
+    if (++bc.count[c] > CACHE_LIMIT)
+    {
+        /* The newest CHAIN blocks go on. */
+        surplus = bc.head[c];
+        char *last = surplus;
+        for (int32 i = 1; i < CHAIN; i++)
+            last = next_of(last);
+        bc.head[c] = next_of(last);
+        next_of(last) = nullptr;
+        bc.count[c] -= CHAIN;
+    }
+    SpinLockRelease(&bc.mutex);
+
+    /*
+     * A session waiting for space empties every cache at its next attempt: a block that arrives in
+     * an empty cache wakes it (one that arrives in a cache holding blocks finds the wake sent).
+     */
+    if (first)
+        region_wake(region_space_channel());
+    if (surplus != nullptr && !depot_give(c, surplus))
+    {
+        (void) region_lock_acquire(-1);
+        free_chain(surplus);
+        region_lock_release();
+    }
+    return true;
+}
+
+Size block_cache_bytes()
+{
+    if (!block_cache_enabled())
+        return 0;
+    Size bytes = 0;
+    block_cache *caches = region_block_caches();
+    for (int i = 0; i < BLOCK_CACHE_SLOTS; i++)
+        for (int c = 0; c < BLOCK_CACHE_CLASSES; c++)
+            bytes += static_cast<Size>(caches[i].count[c]) * a_size[c];
+    for (int c = 0; c < BLOCK_CACHE_CLASSES; c++)
+        bytes += static_cast<Size>(depot().count[c]) * CHAIN * a_size[c];
+    return bytes;
+}
 
 void pool_initialize(void *start, Size length)
 {
@@ -694,6 +968,7 @@ void *pool_table_block(Size size)
 void pool_report_usage(Size *free_bytes, Size *largest_free)
 {
     pool_usage(pool, free_bytes, largest_free);
+    *free_bytes += block_cache_bytes();
 }
 
 bool pool_request_fits(Size size)
@@ -715,7 +990,13 @@ void raise_request_too_large(Size size)
 void *alloc_block(Size size)
 {
     Size r = align_size(size);
-    return pool_alloc(pool, r);
+    char *block = pool_alloc(pool, r);
+    if (block == nullptr && block_cache_bytes() > 0)
+    {
+        drain_caches();
+        block = pool_alloc(pool, r);
+    }
+    return block;
 }
 
 void raise_pool_exhausted(Size size)
