@@ -12,7 +12,8 @@
 #                                  comparison line.  Rounds go on (up to 3 x RUNS) until five
 #                                  in a row bring neither side a new best, so that a burst of
 #                                  load on a shared machine does not set the figure
-#   zb_line NAME OURS_MS THEIRS_MS print "NAME: ours X ms, theirs Y ms, ratio R"
+#   zb_line NAME OURS_MS THEIRS_MS print "NAME: ours X ms, theirs Y ms, ratio R" (four significant
+#                                  digits, so that microsecond lines compare too)
 #   zb_mb NAME MB                  print "NAME: N MB"
 #   zb_pin PID CPU                 bind a server process (a measured backend) to one CPU
 #   zb_placements                  the placements to measure, one a line: "1cpu A A" (both
@@ -55,7 +56,7 @@ zb_sql() { "$PGBIN/psql" -X -q -v ON_ERROR_STOP=1 "$@"; }
 
 zb_line() {
     awk -v n="$1" -v a="$2" -v b="$3" \
-        'BEGIN { printf "%s: ours %.3f ms, theirs %.3f ms, ratio %.2f\n", n, a, b, a / b }'
+        'BEGIN { printf "%s: ours %.4g ms, theirs %.4g ms, ratio %.2f\n", n, a, b, a / b }'
 }
 
 zb_mb() { printf '%s: %s MB\n' "$1" "$2"; }

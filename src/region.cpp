@@ -42,13 +42,6 @@ constexpr int FIRST_NAME_CHANNEL = 2;
 constexpr int FIRST_SESSION_CHANNEL = FIRST_NAME_CHANNEL + NAME_CHANNELS;
 constexpr int CHANNELS = FIRST_SESSION_CHANNEL + REGION_SESSION_CHANNELS;
 
-/* A counter on a cache line of its own: written by the sessions of one channel only. */
-struct padded_counter
-{
-    pg_atomic_uint32 value;
-    char padding[PG_CACHE_LINE_SIZE - sizeof(pg_atomic_uint32)];
-};
-
 struct padded_cache
 {
     block_cache cache;
@@ -59,7 +52,13 @@ struct wait_area
 {
     ConditionVariable channels[CHANNELS];
     /* Processes registered on each channel: a wake with nobody registered writes nothing. */
-    padded_counter waiters[CHANNELS];
+    pg_atomic_uint32 waiters[CHANNELS];
+};
+
+/* After the wait area of a region larger than the default (at the default size everything is
+ * done under the region lock, and the region fits the server's spare shared memory). */
+struct large_area
+{
     LWLockPadded pipe_locks[REGION_PIPE_LOCKS];
     padded_cache caches[BLOCK_CACHE_SLOTS + 1]; /* the last is the depot */
 };
@@ -73,6 +72,7 @@ bool preloaded = false;
 /* Process-local; tables[REGION_PIPES] of the cached header doubles as the "attached" flag. */
 region_header *shared_region = nullptr;
 wait_area *waits = nullptr;
+large_area *large = nullptr; /* null at the default size */
 LWLock *lock = nullptr;
 bool attached = false;
 int32 session_number = 0;
@@ -91,9 +91,15 @@ Size region_size()
     return preloaded ? static_cast<Size>(zarvik_shared_memory_size) : SHMEMMSGSZ;
 }
 
+bool region_is_large()
+{
+    return region_size() > SHMEMMSGSZ;
+}
+
 Size structure_size()
 {
-    return region_size() + MAXALIGN(sizeof(wait_area));
+    return region_size() + MAXALIGN(sizeof(wait_area)) +
+           (region_is_large() ? MAXALIGN(sizeof(large_area)) : 0);
 }
 
 uint32 wait_event(region_wait_kind kind)
@@ -118,14 +124,18 @@ void initialize_region(region_header *r)
     auto *w = reinterpret_cast<wait_area *>(reinterpret_cast<char *>(r) + region_size());
     for (ConditionVariable &cv : w->channels)
         ConditionVariableInit(&cv);
-    for (padded_counter &c : w->waiters)
-        pg_atomic_init_u32(&c.value, 0);
-    for (LWLockPadded &l : w->pipe_locks)
-        LWLockInitialize(&l.lock, r->tranche_id);
-    for (padded_cache &c : w->caches)
+    for (pg_atomic_uint32 &c : w->waiters)
+        pg_atomic_init_u32(&c, 0);
+    if (region_is_large())
     {
-        memset(&c.cache, 0, sizeof(c.cache));
-        SpinLockInit(&c.cache.mutex);
+        auto *l = reinterpret_cast<large_area *>(reinterpret_cast<char *>(w) + MAXALIGN(sizeof(wait_area)));
+        for (LWLockPadded &pl : l->pipe_locks)
+            LWLockInitialize(&pl.lock, r->tranche_id);
+        for (padded_cache &c : l->caches)
+        {
+            memset(&c.cache, 0, sizeof(c.cache));
+            SpinLockInit(&c.cache.mutex);
+        }
     }
 
     /* The modules' tables, in this order, so that the default layout matches the original. */
@@ -180,6 +190,8 @@ void find_or_create_region()
 
     waits = reinterpret_cast<wait_area *>(reinterpret_cast<char *>(shared_region) +
                                           REGION_HEADER_RESERVE + shared_region->pool_size);
+    if (region_is_large())
+        large = reinterpret_cast<large_area *>(reinterpret_cast<char *>(waits) + MAXALIGN(sizeof(wait_area)));
     lock = &shared_region->region_lock;
     LWLockRelease(AddinShmemInitLock);
 }
@@ -197,7 +209,7 @@ int held_pipe_lock = -1;
 
 bool pipe_lock_held()
 {
-    return held_pipe_lock >= 0 && LWLockHeldByMe(&waits->pipe_locks[held_pipe_lock].lock);
+    return held_pipe_lock >= 0 && LWLockHeldByMe(&large->pipe_locks[held_pipe_lock].lock);
 }
 
 void broadcast_pending()
@@ -314,7 +326,7 @@ void region_lock_release()
     if (lock == nullptr || !LWLockHeldByMe(lock))
         return;
     if (pipe_lock_held())
-        LWLockRelease(&waits->pipe_locks[held_pipe_lock].lock);
+        LWLockRelease(&large->pipe_locks[held_pipe_lock].lock);
     held_pipe_lock = -1;
     LWLockRelease(lock);
     broadcast_pending();
@@ -324,22 +336,24 @@ void region_pipe_lock(int32 slot)
 {
     Assert(!pipe_lock_held());
     (void) region_tables(REGION_PIPES);
+    if (large == nullptr)
+        return; /* the default size: the region lock covers everything */
     held_pipe_lock = region_pipe_lock_index(slot);
-    LWLock *l = &waits->pipe_locks[held_pipe_lock].lock;
+    LWLock *l = &large->pipe_locks[held_pipe_lock].lock;
     if (!LWLockConditionalAcquire(l, LW_EXCLUSIVE) && !spin_for(l))
         LWLockAcquire(l, LW_EXCLUSIVE);
 }
 
 bool region_pipe_lock_held()
 {
-    return waits != nullptr && pipe_lock_held();
+    return large != nullptr && pipe_lock_held();
 }
 
 void region_pipe_unlock()
 {
-    if (!pipe_lock_held())
+    if (large == nullptr || !pipe_lock_held())
         return;
-    LWLockRelease(&waits->pipe_locks[held_pipe_lock].lock);
+    LWLockRelease(&large->pipe_locks[held_pipe_lock].lock);
     held_pipe_lock = -1;
     if (!LWLockHeldByMe(lock))
         broadcast_pending();
@@ -348,7 +362,8 @@ void region_pipe_unlock()
 block_cache *region_block_caches()
 {
     (void) region_tables(REGION_PIPES);
-    return &waits->caches[0].cache;
+    Assert(large != nullptr);
+    return &large->caches[0].cache;
 }
 
 void region_lock_yield()
@@ -416,7 +431,7 @@ bool region_channel_has_waiters(int channel)
     if (waits == nullptr || channel == IDLE_CHANNEL)
         return false;
     pg_memory_barrier();
-    return pg_atomic_read_u32(&waits->waiters[channel].value) != 0;
+    return pg_atomic_read_u32(&waits->waiters[channel]) != 0;
 }
 
 void region_wake(int channel)
@@ -441,7 +456,7 @@ void count_as_waiter(int channel)
     if (channel == counted_channel || waits == nullptr)
         return;
     if (counted_channel >= 0)
-        pg_atomic_fetch_sub_u32(&waits->waiters[counted_channel].value, 1);
+        pg_atomic_fetch_sub_u32(&waits->waiters[counted_channel], 1);
     counted_channel = -1;
     if (channel < 0 || channel == IDLE_CHANNEL)
         return;
@@ -450,7 +465,7 @@ void count_as_waiter(int channel)
         before_shmem_exit([](int, Datum) { count_as_waiter(-1); }, 0);
         uncount_at_exit_armed = true;
     }
-    pg_atomic_fetch_add_u32(&waits->waiters[channel].value, 1); /* a full barrier */
+    pg_atomic_fetch_add_u32(&waits->waiters[channel], 1); /* a full barrier */
     counted_channel = channel;
 }
 
