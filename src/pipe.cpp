@@ -9,6 +9,8 @@
 #include "zarvik.h"
 #include "region.h"
 
+#include <sched.h>
+
 extern "C" {
 #include "catalog/namespace.h"
 #include "mb/pg_wchar.h"
@@ -1189,6 +1191,23 @@ bool put_locked(const text *name, int16 limit, bool limit_given, bool *short_of_
     return false;
 }
 
+/*
+ * Before the first sleep of a receive: a reply often comes within microseconds, and a wake-up from
+ * another CPU costs tens of them, so the receive watches its pipe for a moment (giving up the CPU
+ * in between, to a sender that may share it).  The queue is read without a lock: only a hint.
+ */
+constexpr long RECEIVE_WATCH_US = 50;
+
+void watch_for_message()
+{
+    if (!current_receive.counted)
+        return;
+    auto *queue = static_cast<queue_node *volatile *>(&pipes->entries[current_receive.slot].queue);
+    TimestampTz end = GetCurrentTimestamp() + RECEIVE_WATCH_US;
+    while (*queue == nullptr && GetCurrentTimestamp() < end)
+        sched_yield();
+}
+
 /* One send attempt: queue a copy of the packing buffer. */
 bool put_message(const text *name, int16 limit, bool limit_given, double deadline)
 {
@@ -1374,8 +1393,16 @@ ZARVIK_FUNCTION(dbms_pipe_receive_message)
     bool got = false;
     PG_TRY();
     {
+        bool spun = false;
         got = region_wait(timeout, region_wait_kind::PIPE_RECEIVE, [&](int *channel) {
-            return (message = take_message(name, deadline, channel)) != nullptr;
+            if ((message = take_message(name, deadline, channel)) != nullptr)
+                return true;
+            if (!spun && timeout > 0)
+            {
+                spun = true;
+                watch_for_message();
+            }
+            return false;
         });
     }
     PG_CATCH();
