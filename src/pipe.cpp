@@ -389,12 +389,6 @@ struct pipe_entry
 };
 
 /*
- * The table is a pool block; at the default size it costs the same class as it always did and
- * its 30 slots are scanned.  A larger table (one block with it) has a name index, open addressing
- * with linear probing over slot numbers, and a stack of free slots, so that finding or creating
- * a pipe costs the same whatever the number of slots.
- */
-/*
  * In a large region an implicit pipe that empties on a path without the region lock does not go
  * at once: it turns dormant, which everybody treats as gone (it is not listed, not counted, and
  * the next send or receive of its name starts it afresh), but it keeps its slot and name until a
@@ -404,6 +398,12 @@ struct pipe_entry
 constexpr uint8 LAZY_DORMANT = 1;
 constexpr uint8 LAZY_LISTED = 2;
 
+/*
+ * The table is a pool block; at the default size it costs the same class as it always did and
+ * its 30 slots are scanned.  A larger table (one block with it) has a name index, open addressing
+ * with linear probing over slot numbers, and a stack of free slots, so that finding or creating
+ * a pipe costs the same whatever the number of slots.
+ */
 struct pipe_table
 {
     int32 slots;
