@@ -227,12 +227,6 @@ void broadcast_pending()
 
 constexpr int LOCK_SPINS = 256;
 
-/*
- * Every critical section under the region lock is bounded by a constant (no scan of a table that
- * grows with the region, no walk of a pipe's queue or an inbox that has no fixed bound), so a
- * session that misses the lock joins the lock's wait queue and is woken in turn: it never polls
- * and the wait cannot be long.  A timeout of 0 asks for one conditional attempt only.
- */
 /* A hold lasts a microsecond or two: a short spin usually gets a busy lock without the sleep and
  * wake-up of its queue (the server's lock queues a waiter at once). */
 bool spin_for(LWLock *l)
@@ -246,6 +240,12 @@ bool spin_for(LWLock *l)
     return false;
 }
 
+/*
+ * Every critical section under the region lock is bounded by a constant (no scan of a table that
+ * grows with the region, no walk of a pipe's queue or an inbox that has no fixed bound), so a
+ * session that misses the lock joins the lock's wait queue and is woken in turn: it never polls
+ * and the wait cannot be long.  A timeout of 0 asks for one conditional attempt only.
+ */
 bool acquire_lock(double timeout_seconds)
 {
     if (!LWLockConditionalAcquire(lock, LW_EXCLUSIVE))

@@ -3,7 +3,9 @@
  *
  * One region, registered with the server as "dbms_pipe", holds everything pipes and alerts
  * share.  It is guarded by one lightweight lock, taken only in exclusive mode and only through
- * region_lock_acquire, which never waits uninterruptibly.  Addresses stored in the region are
+ * region_lock_acquire, whose every hold is short and bounded; a region larger than the default
+ * adds a lock per pipe (by slot) and session block caches, so that sessions on different pipes
+ * need not take the region lock at all for most messages.  Addresses stored in the region are
  * absolute: the server maps shared memory at the same address in every process.  Each module
  * keeps its tables in the region's pool and creates them when the region is created.
  *
