@@ -800,6 +800,19 @@ pipe_entry *find_pipe(const text *name, bool *created, bool only_check,
     return p;
 }
 
+/* Queues a message behind the others, in a node of its own; p's pipe lock is held. */
+void link_message(pipe_entry *p, queue_node *node, char *message)
+{
+    node->message = message;
+    node->next = nullptr;
+    if (p->queue == nullptr)
+        p->queue = node;
+    else
+        p->queue_tail->next = node;
+    p->queue_tail = node;
+    p->message_count += 1;
+}
+
 bool append_to_queue(pipe_entry *p, char *message)
 {
     if (p->message_limit != -1 && p->message_count >= p->message_limit)
@@ -808,15 +821,7 @@ bool append_to_queue(pipe_entry *p, char *message)
     auto *node = static_cast<queue_node *>(pipe_alloc(sizeof(queue_node)));
     if (node == nullptr)
         return false;
-    node->message = message;
-    node->next = nullptr;
-
-    if (p->queue == nullptr)
-        p->queue = node;
-    else
-        p->queue_tail->next = node;
-    p->queue_tail = node;
-    p->message_count += 1;
+    link_message(p, node, message);
     return true;
 }
 
@@ -1138,14 +1143,7 @@ quick put_message_quickly(const text *name, int16 limit, bool limit_given)
     }
 
     memcpy(message, packing_buffer, size);
-    node->message = message;
-    node->next = nullptr;
-    if (p->queue == nullptr)
-        p->queue = node;
-    else
-        p->queue_tail->next = node;
-    p->queue_tail = node;
-    p->message_count += 1;
+    link_message(p, node, message);
     p->queued_bytes += size;
     region_wake(name_channel(name));
     region_pipe_unlock();

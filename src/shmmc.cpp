@@ -790,19 +790,18 @@ block_cache &my_cache()
     return *own_cache;
 }
 
-/* A chain of CHAIN blocks of class c from the depot, or null. */
-char *depot_take(int c)
+/* The first entry of list c of a cache (a block, or in the depot a chain), or null. */
+char *pop_first(block_cache &bc, int c, char *&(*link)(char *))
 {
-    block_cache &d = depot();
-    SpinLockAcquire(&d.mutex);
-    char *chain = d.head[c];
-    if (chain != nullptr)
+    SpinLockAcquire(&bc.mutex);
+    char *first = bc.head[c];
+    if (first != nullptr)
     {
-        d.head[c] = next_chain_of(chain);
-        d.count[c]--;
+        bc.head[c] = link(first);
+        bc.count[c]--;
     }
-    SpinLockRelease(&d.mutex);
-    return chain;
+    SpinLockRelease(&bc.mutex);
+    return first;
 }
 
 /* Hands a chain of CHAIN blocks to the depot; false when it is full. */
@@ -855,20 +854,13 @@ void *block_cache_take(Size size)
         return nullptr;
     block_cache &bc = my_cache();
 
-    SpinLockAcquire(&bc.mutex);
-    char *block = bc.head[c];
-    if (block != nullptr)
-    {
-        bc.head[c] = next_of(block);
-        bc.count[c]--;
-    }
-    SpinLockRelease(&bc.mutex);
+    char *block = pop_first(bc, c, next_of);
     if (block != nullptr)
         return block;
 
     /* Refill, from the depot if it can, else from the pool: one step serves CHAIN requests. */
     int32 length = CHAIN;
-    char *chain = depot_take(c);
+    char *chain = pop_first(depot(), c, next_chain_of);
     if (chain == nullptr)
         chain = pool_chain(c, &length);
     if (chain == nullptr)
