@@ -725,15 +725,12 @@ void free_chain(char *chain)
     }
 }
 
-/* Takes a cache's lists (all classes, or class c only) for the caller to free. */
-void detach(block_cache &bc, int only, char **lists)
+/* Takes all of a cache's lists for the caller to free. */
+void detach(block_cache &bc, char **lists)
 {
     SpinLockAcquire(&bc.mutex);
     for (int c = 0; c < BLOCK_CACHE_CLASSES; c++)
     {
-        lists[c] = nullptr;
-        if (only >= 0 && c != only)
-            continue;
         lists[c] = bc.head[c];
         bc.head[c] = nullptr;
         bc.count[c] = 0;
@@ -749,11 +746,11 @@ void drain_caches()
     char *lists[BLOCK_CACHE_CLASSES];
     for (int i = 0; i < BLOCK_CACHE_SLOTS; i++)
     {
-        detach(caches[i], -1, lists);
+        detach(caches[i], lists);
         for (char *list : lists)
             free_chain(list);
     }
-    detach(depot(), -1, lists);
+    detach(depot(), lists);
     for (char *chains : lists)
         while (chains != nullptr)
         {
@@ -771,7 +768,7 @@ void give_back_at_exit(int, Datum)
     if (region_lock_acquire(2.0))
     {
         char *lists[BLOCK_CACHE_CLASSES];
-        detach(*own_cache, -1, lists);
+        detach(*own_cache, lists);
         for (char *list : lists)
             free_chain(list);
         region_lock_release();
