@@ -42,10 +42,12 @@ constexpr int FIRST_NAME_CHANNEL = 2;
 constexpr int FIRST_SESSION_CHANNEL = FIRST_NAME_CHANNEL + NAME_CHANNELS;
 constexpr int CHANNELS = FIRST_SESSION_CHANNEL + REGION_SESSION_CHANNELS;
 
+/* A session's cache on a cache line of its own. */
+static_assert(sizeof(block_cache) < PG_CACHE_LINE_SIZE, "block cache outgrows its line");
 struct padded_cache
 {
     block_cache cache;
-    char padding[PG_CACHE_LINE_SIZE * 2 - sizeof(block_cache) % (PG_CACHE_LINE_SIZE * 2)];
+    char padding[PG_CACHE_LINE_SIZE - sizeof(block_cache)];
 };
 
 struct wait_area
