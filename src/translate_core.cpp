@@ -3100,6 +3100,54 @@ void translate_parameters(tx &t, int open, bool procedure)
     });
 }
 
+/* The BEGIN that follows a declaration section starting at from, or -1 when the section holds a
+ * local subprogram (which has no PL/pgSQL form); e when there is none. */
+int body_begin(tx &t, int from, int e)
+{
+    int begin = from;
+
+    while (begin < e && !is_word(t, begin, "begin"))
+    {
+        if (is_word(t, begin, "procedure") || is_word(t, begin, "function"))
+            return -1;
+        begin = next_same(t, begin);
+    }
+    return begin;
+}
+
+/* A block starting at block (DECLARE, or its BEGIN at begin) and ending at end: its declarations,
+ * tokens and statements; why it was left, or nullptr. */
+const char *translate_block(tx &t, unit &u, int block, int begin, int end)
+{
+    if (is_word(t, block, "declare"))
+    {
+        const char *why = translate_declarations(t, u, block + 1, begin);
+
+        if (why != nullptr)
+            return why;
+    }
+    translate_plsql_tokens(t, u, block, end);
+    translate_plsql_statements(t, u, begin + 1, end);
+    return nullptr;
+}
+
+/* END name; → END; */
+void drop_end_name(tx &t, int end)
+{
+    if (is_name(t, end + 1) && !is_char(t, end + 1, ';'))
+        drop_tokens(t, end + 1, end + 1);
+}
+
+/* After the body's END (and its name): the closing ; and the dollar-quote tag of the body. */
+void close_body(tx &t, int end, int e, const char *tag)
+{
+    drop_end_name(t, end);
+    if (is_char(t, e - 1, ';'))
+        replace_tok(t, e - 1, tr_printf(";\n%s;", tag));
+    else
+        insert_at(t, tend(t, e - 1), tr_printf(";\n%s;", tag));
+}
+
 /* CREATE [OR REPLACE] PROCEDURE | FUNCTION → a PL/pgSQL routine; returns why it was left, or nullptr. */
 const char *translate_routine(tx &t, unit &u, int s, int kind, int e)
 {
@@ -3152,14 +3200,10 @@ const char *translate_routine(tx &t, unit &u, int s, int kind, int e)
         return "a routine without IS or AS";
     if (is_word(t, k + 1, "language") || is_word(t, k + 1, "external"))
         return "a call specification (LANGUAGE C or JAVA)";
-    int begin = k + 1;
+    const int begin = body_begin(t, k + 1, e);
 
-    while (begin < e && !is_word(t, begin, "begin"))
-    {
-        if (is_word(t, begin, "procedure") || is_word(t, begin, "function"))
-            return "local subprograms have no PL/pgSQL form";
-        begin = next_same(t, begin);
-    }
+    if (begin < 0)
+        return "local subprograms have no PL/pgSQL form";
     const int end = final_end(t, begin, e);
 
     if (begin >= e || end < 0)
@@ -3176,43 +3220,25 @@ const char *translate_routine(tx &t, unit &u, int s, int kind, int e)
     replace_tok(t, k, tr_printf("%s plpgsql %s %s%s", in_case_of(t, k, "LANGUAGE"), in_case_of(t, k, "AS"), tag,
                                 declarations ? tr_printf("\n%s", in_case_of(t, k, "DECLARE")) : ""));
     declare_records(t, u, tend(t, k), !declarations);
-    /* END name; → END; and the body's closing tag */
-    if (is_name(t, end + 1) && !is_char(t, end + 1, ';'))
-        drop_tokens(t, end + 1, end + 1);
-    const int last = is_char(t, e - 1, ';') ? e - 1 : -1;
-
-    if (last >= 0)
-        replace_tok(t, last, tr_printf(";\n%s;", tag));
-    else
-        insert_at(t, tend(t, e - 1), tr_printf(";\n%s;", tag));
+    close_body(t, end, e, tag);
     return nullptr;
 }
 
 /* An anonymous block → DO. */
 const char *translate_anonymous_block(tx &t, unit &u, int s, int e)
 {
-    int begin = s;
+    const int begin = is_word(t, s, "declare") ? body_begin(t, s, e) : s;
 
-    if (is_word(t, s, "declare"))
-        while (begin < e && !is_word(t, begin, "begin"))
-        {
-            if (is_word(t, begin, "procedure") || is_word(t, begin, "function"))
-                return "local subprograms have no PL/pgSQL form";
-            begin = next_same(t, begin);
-        }
+    if (begin < 0)
+        return "local subprograms have no PL/pgSQL form";
     const int end = final_end(t, begin, e);
 
     if (begin >= e || end < 0)
         return "a block without BEGIN ... END";
-    if (is_word(t, s, "declare"))
-    {
-        const char *why = translate_declarations(t, u, s + 1, begin);
+    const char *why = translate_block(t, u, s, begin, end);
 
-        if (why != nullptr)
-            return why;
-    }
-    translate_plsql_tokens(t, u, s, end);
-    translate_plsql_statements(t, u, begin + 1, end);
+    if (why != nullptr)
+        return why;
     const char *tag = body_tag(t, s, e);
 
     insert_at(t, tstart(t, s), tr_printf("DO %s\n", tag));
@@ -3223,12 +3249,7 @@ const char *translate_anonymous_block(tx &t, unit &u, int s, int e)
         declare_records(t, u, tstart(t, s), true);
         insert_at(t, tstart(t, s), "");
     }
-    if (is_name(t, end + 1) && !is_char(t, end + 1, ';'))
-        drop_tokens(t, end + 1, end + 1);
-    if (is_char(t, e - 1, ';'))
-        replace_tok(t, e - 1, tr_printf(";\n%s;", tag));
-    else
-        insert_at(t, tend(t, e - 1), tr_printf(";\n%s;", tag));
+    close_body(t, end, e, tag);
     return nullptr;
 }
 
@@ -3295,19 +3316,13 @@ const char *translate_trigger(tx &t, unit &u, int s, int kind, int e)
     u.trigger = true;
     const int32_t mark = t.edits.n;
 
-    if (is_word(t, block, "declare"))
-    {
-        const char *why = translate_declarations(t, u, block + 1, begin);
+    const char *why = translate_block(t, u, block, begin, end);
 
-        if (why != nullptr)
-            return why;
-    }
-    translate_plsql_tokens(t, u, block, end);
-    translate_plsql_statements(t, u, begin + 1, end);
+    if (why != nullptr)
+        return why;
     if (is_word(t, block, "declare"))
         declare_records(t, u, tend(t, block), false);
-    if (is_name(t, end + 1) && !is_char(t, end + 1, ';'))
-        drop_tokens(t, end + 1, end + 1);
+    drop_end_name(t, end);
     translate_tokens_of(t, block, end + 1);
     const char *body = render(t, tstart(t, block), tend(t, end + (is_name(t, end + 1) ? 1 : 0)), mark);
     const char *fname = tr_printf("%s_trgfn", copy_span(t, tstart(t, name), tend(t, after_name - 1)));

@@ -443,6 +443,35 @@ void check_owner(Oid owner, Oid user)
                         errdetail("Only the job's owner or a superuser may.")));
 }
 
+/* The caller's user and settings while code runs as a job's owner with the job's settings. */
+struct owner_context
+{
+    Oid user;
+    int sec;
+    int nest;
+};
+
+/* Becomes the job's owner (null: stays the caller) with its settings (null: none). */
+owner_context enter_owner(const Oid *job_owner, ArrayType *settings)
+{
+    owner_context saved;
+    GetUserIdAndSecContext(&saved.user, &saved.sec);
+    Oid owner = job_owner != nullptr ? *job_owner : saved.user;
+    check_owner(owner, saved.user);
+    saved.nest = NewGUCNestLevel();
+    if (owner != saved.user)
+        SetUserIdAndSecContext(owner, saved.sec | SECURITY_LOCAL_USERID_CHANGE);
+    if (settings != nullptr)
+        apply_settings(settings, GUC_ACTION_SAVE);
+    return saved;
+}
+
+void leave_owner(const owner_context &saved)
+{
+    AtEOXact_GUC(true, saved.nest);
+    SetUserIdAndSecContext(saved.user, saved.sec);
+}
+
 struct RunContext {
     int64 job;
 };
@@ -599,16 +628,9 @@ ZARVIK_FUNCTION(zarvik_job_eval_interval)
     if (PG_ARGISNULL(0))
         PG_RETURN_NULL();
     char *expr = text_to_cstring(PG_GETARG_TEXT_PP(0));
-    Oid save_user;
-    int save_sec;
-    GetUserIdAndSecContext(&save_user, &save_sec);
-    Oid owner = PG_ARGISNULL(2) ? save_user : PG_GETARG_OID(2);
-    check_owner(owner, save_user);
-    int nest = NewGUCNestLevel();
-    if (owner != save_user)
-        SetUserIdAndSecContext(owner, save_sec | SECURITY_LOCAL_USERID_CHANGE);
-    if (!PG_ARGISNULL(1))
-        apply_settings(PG_GETARG_ARRAYTYPE_P(1), GUC_ACTION_SAVE);
+    Oid owner = PG_ARGISNULL(2) ? InvalidOid : PG_GETARG_OID(2);
+    owner_context saved = enter_owner(PG_ARGISNULL(2) ? nullptr : &owner,
+                                      PG_ARGISNULL(1) ? nullptr : PG_GETARG_ARRAYTYPE_P(1));
     /* Oracle's date arithmetic (sysdate + 1, trunc(sysdate)) is found after the job's own path. */
     StringInfoData path;
     initStringInfo(&path);
@@ -656,8 +678,7 @@ ZARVIK_FUNCTION(zarvik_job_eval_interval)
                                    type_name)));
     }
     SPI_finish();
-    AtEOXact_GUC(true, nest);
-    SetUserIdAndSecContext(save_user, save_sec);
+    leave_owner(saved);
     if (isnull)
         PG_RETURN_NULL();
     PG_RETURN_TIMESTAMPTZ(result);
@@ -676,18 +697,9 @@ ZARVIK_FUNCTION(zarvik_job_execute)
     char *job_type = text_to_cstring(PG_GETARG_TEXT_PP(2));
     ArrayType *arguments = PG_ARGISNULL(3) ? nullptr : PG_GETARG_ARRAYTYPE_P(3);
     Oid owner = PG_GETARG_OID(5);
-    Oid save_user;
-    int save_sec;
-    GetUserIdAndSecContext(&save_user, &save_sec);
-    check_owner(owner, save_user);
-    int nest = NewGUCNestLevel();
-    if (owner != save_user)
-        SetUserIdAndSecContext(owner, save_sec | SECURITY_LOCAL_USERID_CHANGE);
-    if (!PG_ARGISNULL(4))
-        apply_settings(PG_GETARG_ARRAYTYPE_P(4), GUC_ACTION_SAVE);
+    owner_context saved = enter_owner(&owner, PG_ARGISNULL(4) ? nullptr : PG_GETARG_ARRAYTYPE_P(4));
     job_run_code(job, what, job_type, arguments, nullptr);
-    AtEOXact_GUC(true, nest);
-    SetUserIdAndSecContext(save_user, save_sec);
+    leave_owner(saved);
     PG_RETURN_VOID();
 }
 
